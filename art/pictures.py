@@ -1,0 +1,225 @@
+"""Every picture of the game, by file name under art/data/images/."""
+
+import os
+
+from common import Canvas, rgb, shade, save_png, save_jpg
+import scenery as sc
+import sprites as sp
+from sprites import (INK, WHITE, BUTTON, BLUE_UI, WAGON_COLOURS, CRANE_W, CRANE_H,
+                     WAGON_W, WAGON_H, LOCO_W, LOCO_H)
+
+W, H = 1200, 600
+LAMP_RED, LAMP_GREEN = "#ff3b30", "#2fd158"
+
+# Button sizes: the highlighted twin is the resting one grown on every
+# side, drawn a few pixels up and to the left of it by the game.
+BUTTONS = {
+    # name: (label, width, height, grow_w, grow_h, text size, colour)
+    "start": ("Start", 390, 78, 12, 12, 42, BUTTON),
+    "howToPlay": ("How to play", 336, 74, 12, 10, 34, BUTTON),
+    "about": ("About", 156, 70, 10, 10, 30, BUTTON),
+    "impossible": ("Impossible!", 260, 64, 14, 14, 31, "#e0474c"),
+}
+
+
+def sprite(w, h, paint, ss=4):
+    c = Canvas(w, h, ss)
+    paint(c.view())
+    return c.final()
+
+
+# -- backgrounds -----------------------------------------------------------
+
+def play_background():
+    c = Canvas(W, H, ss=2)
+    v = c.view()
+    sc.sky(v, W, 480, 480)
+    sc.sun(v, 1085, 150, 34)
+    for x, y, s in ((95, 265, 0.8), (700, 190, 1.0), (960, 290, 0.7), (380, 120, 0.75),
+                    (1110, 380, 0.6)):
+        sc.cloud(v, x, y, s)
+    sc.hills(v, W, 430, 40, "#b4dba0", seed=3)
+    for x in (40, 130, 690, 760, 1010, 1150):
+        sc.pine(v, x, 452 + (x % 7), 0.8, "#6fae62")
+    sc.hills(v, W, 470, 22, "#9ad182", seed=8)
+    sc.ground(v, W, 480, H)
+    for x in (1000, 1040, 1180):
+        sc.tree(v, x, 520, 1.1)
+    sc.bush(v, 1120, 522, 1.2)
+    sc.bush(v, 720, 540, 0.9)
+    # the overhead crane's bridge over siding and track station
+    sc.gantry(v, 168, 656, 0, 34, 446, 566)
+    # the sign to the outgoing train
+    sc.signpost(v, 735, 512, "TO TRAIN \u2192", 13, "#2f5f9e")
+    # main line, with the crane's loading place marked
+    sc.track(v, 0, W)
+    sc.hazard_strip(v, 503, 583, 584, 6)
+    # clock board (the game writes the seconds at x 100, y 100)
+    v.shadow(lambda s, col: s.rrect(44, 80, 156, 164, 14, col), blur=3, offset=(0, 3),
+             colour=(0, 0, 0, 70))
+    v.rrect(44, 80, 156, 164, 14, WHITE, "#3a4a5e", 3)
+    v.rrect(52, 104, 148, 156, 8, "#fff0ef")
+    v.text(100, 93, "SECONDS LEFT", 9.5, "#3a4a5e")
+    return c.final().convert("RGB")
+
+
+def menu_background():
+    c = Canvas(W, H, ss=2)
+    v = c.view()
+    sc.sky(v, W, 470, 470)
+    sc.sun(v, 1040, 110, 40)
+    for x, y, s in ((180, 90, 1.0), (520, 40, 0.7), (860, 240, 0.8), (90, 330, 0.7),
+                    (1120, 330, 0.6)):
+        sc.cloud(v, x, y, s)
+    sc.hills(v, W, 420, 45, "#b4dba0", seed=5)
+    for x in (60, 300, 880, 1150):
+        sc.pine(v, x, 440, 0.9, "#6fae62")
+    sc.hills(v, W, 465, 25, "#9ad182", seed=11)
+    sc.ground(v, W, 470, H)
+    for x in (350, 860):
+        sc.tree(v, x, 530, 1.2)
+    # left: a gantry crane lifting wagon 3 off a stacked siding
+    sc.gantry(v, 40, 300, 230, 30, 540, 540, leg_w=18)
+    hang_y = 330
+    sp.crane(v.sub(114, hang_y - 525), "#ff3b30", cable_top=264 - (hang_y - 525))
+    sp.wagon(v.sub(118, hang_y), 3)
+    v.rrect(113, 530, 203, 546, 2, "#9d9486", "#6d655a", 1)
+    sp.wagon(v.sub(118, 530 - 53), 1)
+    sp.wagon(v.sub(118, 500 - 53), 2)
+    # right: the station with its plates and a signal
+    st = v.sub(930, 452)
+    sc.station_house(st)
+    for i, n in enumerate((2, 4, 1, 5, 3)):
+        sp.plate(st.sub(26 + 27 * i, -21), n)
+    sp.lamp_post(v.sub(890, 526), 40, "#2fd158")
+    # the train along the bottom
+    sc.track(v, 0, W, rail_top=575, seed=4)
+    k = 1.0
+    tv = v.sub(0, 575 - 53)
+    for i, n in enumerate((5, 4, 2)):
+        sp.wagon(tv.sub(430 + 84 * i, 0), n, eye=False)
+    sp.loco(v.sub(682, 575 - 39))
+    # title
+    title = "Movra"
+    size = 124
+    total = v.text_width(title, size) + 8 * (len(title) - 1)
+    x = 600 - total / 2
+    for i, ch in enumerate(title):
+        cw = v.text_width(ch, size)
+        col = WAGON_COLOURS[i + 1]
+        v.text(x + cw / 2, 138 + 7, ch, size, shade(col, -0.55), stroke=9,
+               stroke_fill=shade(col, -0.55))
+        v.text(x + cw / 2, 138, ch, size, col, stroke=9, stroke_fill=WHITE)
+        x += cw + 8
+    v.rrect(415, 206, 785, 242, 18, (255, 255, 255, 215))
+    v.text(600, 224, "a little shunting puzzle", 23, "#2f5f9e")
+    return c.final().convert("RGB")
+
+
+GROUND_BAND = 530
+
+
+def band_background(v):
+    """Sky over a grass band from y 530: the how-to-play strip and the
+    'get ready' screen share it, so the page markers sit on grass."""
+    sc.sky(v, W, GROUND_BAND, GROUND_BAND)
+    v.rect(0, GROUND_BAND, W, H, sp.GRASS_DARK)
+    v.rect(0, GROUND_BAND, W, GROUND_BAND + 4, sp.GRASS)
+
+
+def ready_background():
+    c = Canvas(W, H, ss=2)
+    v = c.view()
+    band_background(v)
+    for x, y, s in ((170, 110, 0.9), (1010, 160, 0.8), (620, 470, 0.6)):
+        sc.cloud(v, x, y, s)
+    v.text(600, 212, "Get ready!", 96, shade(BUTTON, -0.5), stroke=8,
+           stroke_fill=shade(BUTTON, -0.5))
+    v.text(600, 205, "Get ready!", 96, BUTTON, stroke=8, stroke_fill=WHITE)
+    v.rrect(300, 280, 900, 322, 21, (255, 255, 255, 220))
+    v.text(600, 301, "Watch the number plates for the leaving order", 21, "#2f5f9e")
+    sc.track(v, 0, W, rail_top=440, seed=9)
+    for i, n in enumerate((1, 2, 3, 4, 5)):
+        sp.wagon(v.sub(250 + 84 * i, 440 - 53), n, eye=False)
+    sp.loco(v.sub(680, 440 - 39))
+    return c.final().convert("RGB")
+
+
+# -- writing everything ------------------------------------------------------
+
+def write_all(data):
+    st = os.path.join(data, "images", "statics")
+    mv = os.path.join(data, "images", "movables")
+    sy = os.path.join(data, "images", "system")
+    out = {}
+
+    def put(folder, name, im, **kw):
+        path = os.path.join(folder, name)
+        save_png(im, path, **kw)
+        out[name] = path
+
+    # backgrounds
+    put(st, "aaBackgroundMenu.png", menu_background())
+    put(st, "aaBackgroundO.png", play_background())
+    put(st, "aaBackgroundF.png", ready_background())
+
+    # buttons and their highlighted twins
+    for key, (label, w, h, gw, gh, size, colour) in BUTTONS.items():
+        put(st, key + "F.png", sprite(w, h, lambda v: sp.button(v, w, h, label, size, colour)))
+        put(st, key + "N.png", sprite(w + gw, h + gh, lambda v: sp.button(
+            v, w + gw, h + gh, label, size * 1.06, shade(colour, 0.08), hot=True)))
+    put(st, "soundN.png", sprite(40, 40, lambda v: sp.sound_icon(v, True)))
+    put(st, "soundF.png", sprite(40, 40, lambda v: sp.sound_icon(v, False)))
+    put(st, "close.png", sprite(40, 40, sp.back_icon))
+    put(st, "left.png", sprite(46, 46, lambda v: sp.arrow_button(v, False)))
+    put(st, "right.png", sprite(46, 46, lambda v: sp.arrow_button(v, True)))
+    put(mv, "sliderNodeF.png", sprite(20, 26, lambda v: sp.marker(v, False)))
+    put(mv, "sliderNodeN.png", sprite(20, 26, lambda v: sp.marker(v, True)))
+    put(st, "sliderSeparator.png", sprite(300, 4, separator))
+    put(st, "howPlayBig.png", sprite(426, 84, lambda v: sp.title_ribbon(v, 426, 84,
+                                                                        "How to play")))
+    put(st, "correctAnswer.png", sprite(538, 130, lambda v: sp.verdict(
+        v, 538, 130, "Correct!", True)))
+    put(st, "incorrectAnswer.png", sprite(644, 130, lambda v: sp.verdict(
+        v, 644, 130, "Wrong answer", False)))
+
+    # the yard
+    for n in range(1, 6):
+        put(st, "n%d.png" % n, sprite(25, 30, lambda v: sp.plate(v, n)))
+        put(mv, "wagon%d.png" % (n - 1), sprite(WAGON_W, WAGON_H, lambda v: sp.wagon(v, n)))
+    put(st, "lightRed.png", sprite(20, 40, lambda v: sp.lamp_post(v, 40, LAMP_RED)))
+    put(st, "lightGreen.png", sprite(20, 34, lambda v: sp.lamp_post(v, 34, LAMP_GREEN)))
+    put(st, "station.png", sprite(190, 80, sc.station_house))
+    put(st, "platform.png", sprite(320, 93, sc.platform_bank))
+    put(mv, "wagon.png", sprite(90, 20, sp.siding_bed))
+    put(mv, "loco.png", sprite(LOCO_W, LOCO_H, sp.loco))
+    put(mv, "craneGreen.png", sprite(CRANE_W, CRANE_H, lambda v: sp.crane(v, LAMP_GREEN)))
+    put(mv, "craneRed.png", sprite(CRANE_W, CRANE_H, lambda v: sp.crane(v, LAMP_RED)))
+
+    # window icon and the long how-to-play strip
+    put(sy, "icon.png", sprite(64, 64, icon), quantize=False)
+    import howto
+    put(mv, "howPlayFull.png", howto.strip())
+    import about
+    path = os.path.join(sy, "aboutInfo.jpg")
+    save_jpg(about.about_picture(), path)
+    out["aboutInfo.jpg"] = path
+    return out
+
+
+def separator(v):
+    """Dots in the gaps between the five page markers (the markers
+    themselves stay clear: this picture is drawn over them)."""
+    for g in range(4):
+        x0 = 87 * g
+        for i in range(6):
+            v.circle(x0 + 3.5 + i * 6.4, 2, 1.6, (255, 255, 255, 230))
+
+
+def icon(v):
+    v.rrect(1, 1, 63, 63, 14, sp.SKY_TOP)
+    v.vgrad(1, 1, 63, 63, [(0, "#7fd0f7"), (1, "#3f9fe0")], 14, "#2a6fb0", 1.5)
+    v.rect(1, 52, 63, 55, sp.STEEL)
+    k = 0.7
+    sp.crane(v.sub(4 - 4 * k, 20 - 525 * k, k), LAMP_RED)
+    sp.wagon(v.sub(4, 20, k), 1)

@@ -1,0 +1,344 @@
+"""Movra's sprites: wagons, crane, locomotive, lamps, buttons, icons.
+
+Every sprite is a function that paints into a View in sprite units, so
+the same wagon or crane can be placed in the game pictures, the
+how-to-play pages and the menu at any size.
+"""
+
+import math
+
+from common import Canvas, rgb, shade, mix
+
+# -- palette -------------------------------------------------------------
+INK = "#26313f"          # outlines and dark text
+STEEL = "#59606b"
+STEEL_DARK = "#353a42"
+STEEL_LIGHT = "#a9b0ba"
+WHITE = "#ffffff"
+CREAM = "#fff8e7"
+CRANE_YELLOW = "#f5b41c"
+CRANE_DARK = "#8a5d06"
+SKY_TOP = "#62bff0"
+SKY_LOW = "#d6f0ff"
+GRASS = "#86c96a"
+GRASS_DARK = "#5fa84f"
+TIE = "#8b5e3c"
+GRAVEL = "#b9a88e"
+BUTTON = "#ff8a3d"       # friendly orange buttons
+BUTTON_HI = "#ffb13b"
+BUTTON_DARK = "#c4551b"
+BLUE_UI = "#3a8de0"
+LOCO_BODY = "#2c4a7c"
+LOCO_RED = "#d8413c"
+GOLD = "#f2c94c"
+GREEN_OK = "#35b46a"
+RED_BAD = "#e0474c"
+
+WAGON_COLOURS = {
+    1: "#e8484d",   # red
+    2: "#f58a27",   # orange
+    3: "#f2c21b",   # yellow
+    4: "#36b26a",   # green
+    5: "#8a5ad6",   # purple
+}
+
+# The wagon picture: 80 x 53, body in the bottom 30 rows (23..52).
+WAGON_W, WAGON_H, WAGON_BODY_TOP = 80, 53, 23
+# The crane picture: the wagon it carries hangs 525 rows below its top
+# and 4 columns right of its left edge.
+CRANE_W, CRANE_H = WAGON_W + 8, 540
+CRANE_HOOK_X = 4 + WAGON_W / 2          # 44
+WAGON_HANG_Y = 525
+LOCO_W, LOCO_H = 110, 39
+
+
+def digit_colour(n):
+    """Digits on yellow read better in dark ink."""
+    return INK if n == 3 else WHITE
+
+
+# -- wagon ---------------------------------------------------------------
+
+def wheel(v, cx, cy, r, rim="#2b2f36", hub=STEEL_LIGHT):
+    v.circle(cx, cy, r, rim)
+    v.circle(cx, cy, r * 0.62, "#4a505a")
+    v.circle(cx, cy, r * 0.28, hub)
+
+
+def wagon(v, n, eye=True):
+    """A numbered box wagon, 80 x 53 units (only rows 23..52 are body)."""
+    c = WAGON_COLOURS[n]
+    dark, light = shade(c, -0.38), shade(c, 0.3)
+    if eye:
+        # lifting eye on a short post: the crane's hook takes it here
+        v.rect(38.6, 9.5, 41.4, 24.5, STEEL_DARK)
+        v.ring(40, 6.2, 5.4, 2.3, STEEL_DARK)
+    # buffers
+    for x0, x1 in ((0, 4), (76, 80)):
+        v.rect(x0 + (1 if x0 == 0 else 0), 39.5, x1 - (1 if x0 else 0), 44, STEEL)
+    v.rect(0, 38.5, 1.6, 45, STEEL_DARK)
+    v.rect(78.4, 38.5, 80, 45, STEEL_DARK)
+    # underframe
+    v.rect(5, 43.5, 75, 48.5, "#3b4048")
+    # body
+    v.rrect(3, 23.5, 77, 45.5, 3, c, dark, 1.3)
+    v.rrect(4.2, 24.6, 75.8, 27.6, 1.5, light)
+    for x in (12.5, 21, 59, 67.5):
+        v.rect(x - 0.5, 29, x + 0.5, 43.5, shade(c, -0.18))
+    # number badge
+    v.rrect(27.5, 26.4, 52.5, 45.2, 5, WHITE, dark, 1.1)
+    v.text(40, 36.2, str(n), 18, dark if n != 3 else INK)
+    # wheels
+    for x in (14.5, 25, 55, 65.5):
+        wheel(v, x, 48.3, 4.7)
+
+
+def wagon_body_only(v, n):
+    wagon(v, n, eye=False)
+
+
+# -- crane ---------------------------------------------------------------
+
+def crane(v, lamp_colour, cable_top=0):
+    """The hoist: two cables from the top down to a hook block with a
+    signal lamp; the hook at the bottom catches a wagon's lifting eye.
+    Drawn in the 88 x 540 picture's units; illustrations may start the
+    cable lower (cable_top) to hang it from a shorter bridge."""
+    cx = CRANE_HOOK_X
+    top, base = cable_top, 0
+    # cables
+    for x in (cx - 3.2, cx + 3.2):
+        v.line([(x, top + 0), (x, base + 486)], STEEL_DARK, 1.7, round_caps=False)
+    # sheave (pulley) on the block
+    v.circle(cx, 484, 8.5, STEEL_LIGHT, STEEL_DARK, 1.6)
+    v.circle(cx, 484, 2.4, STEEL_DARK)
+    # hook block
+    v.rrect(cx - 16, 487, cx + 16, 513, 5, CRANE_YELLOW, CRANE_DARK, 1.4)
+    for i in range(4):
+        x = cx - 14 + i * 8
+        v.poly([(x, 509.5), (x + 4, 509.5), (x + 1.5, 512), (x - 2.5, 512)], INK)
+    v.rect(cx - 14.5, 508.5, cx + 14.5, 509.3, CRANE_DARK)
+    # lamp
+    v.glow(cx, 498.5, 7.5, rgb(lamp_colour, 150), blur=3.2)
+    v.circle(cx, 498.5, 5.4, lamp_colour, shade(lamp_colour, -0.5), 1.2)
+    v.circle(cx - 1.7, 496.8, 1.6, (255, 255, 255, 220))
+    # hook: shank and curve (the curve passes through the wagon's eye)
+    v.rect(cx + 2.8, 512.5, cx + 6.2, 525, STEEL_DARK)
+    v.arc(cx, 524.0, 4.5, -5, 205, STEEL_DARK, 3.3)
+    v.circle(cx - 4.2, 522.4, 1.7, STEEL_DARK)
+
+
+# -- locomotive ----------------------------------------------------------
+
+def loco(v):
+    """A small tank engine facing left, 110 x 39 units."""
+    # frame and buffer beam
+    v.rect(6, 26, 108, 31, LOCO_RED)
+    v.rect(0.5, 25, 2.5, 32, STEEL_DARK)
+    v.rect(2, 26.5, 7, 30.5, STEEL)
+    v.rect(4, 30, 9, 33, STEEL_DARK)       # coupling hook
+    # boiler
+    v.rrect(11, 10, 76, 26.5, 5, LOCO_BODY, shade(LOCO_BODY, -0.45), 1.2)
+    v.rrect(9, 9, 19, 27, 3, shade(LOCO_BODY, -0.3))     # smokebox
+    v.circle(12.8, 17, 2.4, GOLD)                        # lamp
+    for x in (33, 53):
+        v.rect(x, 10.5, x + 2, 26, GOLD)
+    # chimney and dome
+    v.rect(14, 1.5, 21, 10, "#22272e")
+    v.rrect(12, 0, 23, 3.2, 1.2, "#22272e")
+    v.ellipse(44, 10.5, 6, 4.5, GOLD, shade(GOLD, -0.45), 1)
+    # cab
+    v.rect(72, 3, 108, 27, LOCO_BODY, shade(LOCO_BODY, -0.45), 1.2)
+    v.rrect(69, 0, 110, 4, 1.5, LOCO_RED, shade(LOCO_RED, -0.4), 1)
+    v.rrect(78, 7, 101, 16, 2, "#bfe6ff", shade(LOCO_BODY, -0.5), 1.2)
+    v.rect(89, 7.5, 90.2, 15.5, shade(LOCO_BODY, -0.5))
+    # wheels and rod
+    for x in (30, 47, 64):
+        v.circle(x, 32.3, 6.6, LOCO_RED, "#2b2f36", 1.6)
+        v.circle(x, 32.3, 1.8, "#2b2f36")
+    v.circle(16, 34.6, 4.3, LOCO_RED, "#2b2f36", 1.4)
+    v.circle(94, 34.6, 4.3, LOCO_RED, "#2b2f36", 1.4)
+    v.line([(30, 35), (64, 35)], STEEL_LIGHT, 1.8)
+
+
+# -- signal lamps ----------------------------------------------------------
+
+def lamp_post(v, h, colour, lit=True):
+    """A dwarf signal: head with one lamp on a post, 20 wide, h high."""
+    v.rect(8.6, 14, 11.4, h - 2, STEEL_DARK)
+    v.rrect(4, h - 3, 16, h, 1, STEEL_DARK)
+    v.rrect(2, 0.5, 18, 18.5, 5, "#2b2f36")
+    if lit:
+        v.glow(10, 9.5, 7, rgb(colour, 170), blur=2.5)
+    v.circle(10, 9.5, 5.2, colour, shade(colour, -0.5), 1)
+    v.circle(8.4, 8, 1.5, (255, 255, 255, 210))
+
+
+# -- siding bed ------------------------------------------------------------
+
+def rails(v, x0, x1, y, tie_gap=10):
+    """A short track seen from the side: rail on sleepers, top at y."""
+    x = x0 + 2
+    while x < x1 - 4:
+        v.rect(x, y + 3, x + 6, y + 7, TIE)
+        x += tie_gap
+    v.rect(x0, y, x1, y + 3.4, STEEL_LIGHT)
+    v.rect(x0, y + 2.2, x1, y + 3.6, STEEL)
+
+
+def siding_bed(v):
+    """The siding's bed under the stacked wagons: rails on a stone
+    sill, 90 x 20."""
+    v.rrect(0, 7, 90, 20, 2, "#9d9486", "#6d655a", 1.2)
+    for x in (10, 30, 50, 70):
+        v.rect(x, 8.5, x + 0.9, 19, "#847b6e")
+    v.rect(0, 4, 90, 8, GRAVEL)
+    rails(v, 0, 90, 0, tie_gap=11)
+
+
+# -- buttons ---------------------------------------------------------------
+
+def button(v, w, h, label, size, base=BUTTON, hot=False, r=None):
+    """A rounded, friendly button filling (0,0)-(w,h)."""
+    r = h * 0.42 if r is None else r
+    pad = 2.5
+    top = shade(base, 0.28 if not hot else 0.42)
+    bot = shade(base, -0.08 if not hot else 0.05)
+    edge = shade(base, -0.42)
+    v.shadow(lambda s, col: s.rrect(pad, pad, w - pad, h - pad, r, col),
+             blur=2.2, offset=(0, 2.2), colour=(40, 30, 20, 110))
+    if hot:
+        v.rrect(0.5, 0.5, w - 0.5, h - 0.5, r + 2, (255, 255, 255, 255))
+    v.vgrad(pad, pad, w - pad, h - pad, [(0, top), (0.55, base), (1, bot)], r,
+            edge, 1.6)
+    # gloss
+    v.rrect(pad + r * 0.5, pad + 3, w - pad - r * 0.5, pad + (h - 2 * pad) * 0.36,
+            r * 0.5, (255, 255, 255, 70))
+    cy = h / 2 + 0.5
+    v.text(w / 2, cy + 1.6, label, size, shade(base, -0.5, 200))
+    v.text(w / 2, cy, label, size, WHITE)
+
+
+def round_icon(v, d, base=BLUE_UI):
+    """A round icon button of diameter d."""
+    v.shadow(lambda s, col: s.circle(d / 2, d / 2, d / 2 - 1.5, col),
+             blur=1.5, offset=(0, 1.5), colour=(20, 30, 50, 110))
+    v.vgrad(1.5, 1.5, d - 1.5, d - 1.5, [(0, shade(base, 0.3)), (1, shade(base, -0.1))],
+            d / 2, shade(base, -0.45), 1.3)
+
+
+def speaker(v, cx, cy, s, colour=WHITE):
+    v.rrect(cx - 8 * s, cy - 4 * s, cx - 3 * s, cy + 4 * s, 1 * s, colour)
+    v.poly([(cx - 4 * s, cy - 4 * s), (cx + 2 * s, cy - 9 * s),
+            (cx + 2 * s, cy + 9 * s), (cx - 4 * s, cy + 4 * s)], colour)
+
+
+def sound_icon(v, on):
+    d = 40
+    round_icon(v, d, BLUE_UI if on else "#8a94a3")
+    speaker(v, 17, 20, 1.0)
+    if on:
+        v.arc(19.5, 20, 6, -50, 50, WHITE, 2.2)
+        v.arc(19.5, 20, 11, -50, 50, WHITE, 2.2)
+    else:
+        v.line([(23.5, 15), (32.5, 25)], WHITE, 2.6)
+        v.line([(32.5, 15), (23.5, 25)], WHITE, 2.6)
+
+
+def back_icon(v):
+    d = 40
+    round_icon(v, d, BUTTON)
+    v.line([(28, 20), (14, 20)], WHITE, 3.6)
+    v.line([(20.5, 13), (13.2, 20), (20.5, 27)], WHITE, 3.6)
+
+
+def arrow_button(v, right):
+    d = 46
+    round_icon(v, d, BUTTON)
+    if right:
+        v.line([(19, 12.5), (29.5, 23), (19, 33.5)], WHITE, 4.5)
+    else:
+        v.line([(27, 12.5), (16.5, 23), (27, 33.5)], WHITE, 4.5)
+
+
+def marker(v, active):
+    """Page marker dot, 20 x 26 with the dot centred at (10, 13)."""
+    if active:
+        v.circle(10, 13, 9.3, BUTTON, BUTTON_DARK, 1.6)
+        v.circle(10, 13, 3.6, WHITE)
+    else:
+        v.circle(10, 13, 7.2, (255, 255, 255, 235), "#7f8a99", 1.6)
+
+
+def plate(v, n):
+    """A number plate, 25 x 30, in the wagon's colour."""
+    c = WAGON_COLOURS[n]
+    v.rrect(0.5, 0.5, 24.5, 29.5, 4, WHITE, INK, 1.2)
+    v.rrect(2.6, 2.6, 22.4, 27.4, 3, c)
+    v.text(12.5, 15.5, str(n), 20, digit_colour(n),
+           stroke=0.9 if n != 3 else 0, stroke_fill=shade(c, -0.45))
+
+
+# -- banners -------------------------------------------------------------
+
+def check_mark(v, cx, cy, s, colour=WHITE, width=None):
+    v.line([(cx - 10 * s, cy), (cx - 3 * s, cy + 7 * s), (cx + 11 * s, cy - 8 * s)],
+           colour, width or 4.5 * s)
+
+
+def cross_mark(v, cx, cy, s, colour=WHITE, width=None):
+    v.line([(cx - 8 * s, cy - 8 * s), (cx + 8 * s, cy + 8 * s)], colour, width or 4.5 * s)
+    v.line([(cx + 8 * s, cy - 8 * s), (cx - 8 * s, cy + 8 * s)], colour, width or 4.5 * s)
+
+
+def verdict(v, w, h, text, good):
+    base = GREEN_OK if good else RED_BAD
+    v.shadow(lambda s, col: s.rrect(6, 6, w - 6, h - 6, 26, col), blur=4,
+             offset=(0, 4), colour=(0, 0, 0, 120))
+    v.rrect(3, 3, w - 3, h - 3, 28, WHITE)
+    v.vgrad(10, 10, w - 10, h - 10, [(0, shade(base, 0.25)), (1, shade(base, -0.12))],
+            22, shade(base, -0.4), 2)
+    v.circle(10 + 58, h / 2, 40, WHITE)
+    if good:
+        check_mark(v, 68, h / 2 + 2, 1.9, base, 9)
+    else:
+        cross_mark(v, 68, h / 2, 1.8, base, 9)
+    tx = 128 + (w - 10 - 128) / 2
+    v.text(tx, h / 2 + 3.5, text, 60, shade(base, -0.5, 160))
+    v.text(tx, h / 2, text, 60, WHITE)
+
+
+def title_ribbon(v, w, h, text):
+    """The 'How to play' heading: a ribbon banner."""
+    v.shadow(lambda s, col: s.rrect(20, 4, w - 20, h - 6, 18, col), blur=3,
+             offset=(0, 3), colour=(0, 0, 0, 90))
+    for side in (0, 1):
+        x0 = 0 if side == 0 else w
+        sgn = 1 if side == 0 else -1
+        v.poly([(x0, 18), (x0 + sgn * 42, 18), (x0 + sgn * 42, h - 8),
+                (x0, h - 8), (x0 + sgn * 14, (18 + h - 8) / 2)], BUTTON_DARK)
+    v.vgrad(22, 4, w - 22, h - 14, [(0, shade(BUTTON, 0.3)), (1, BUTTON)], 16,
+            BUTTON_DARK, 1.6)
+    v.text(w / 2, (h - 10) / 2 + 6, text, 40, shade(BUTTON, -0.5, 170))
+    v.text(w / 2, (h - 10) / 2 + 4, text, 40, WHITE)
+
+
+def key_cap(v, x, y, w, label=None, arrow=None, size=26, h=None):
+    """A keyboard key at (x, y), w wide; label text or an arrow direction."""
+    h = h or w
+    v.rrect(x, y + 3, x + w, y + h + 3, 9, "#9aa4b2")
+    v.rrect(x, y, x + w, y + h, 9, "#f4f6fa", "#7b8696", 1.5)
+    v.rrect(x + 5, y + 4, x + w - 5, y + h - 7, 6, WHITE)
+    cx, cy = x + w / 2, y + h / 2 - 1
+    if label:
+        v.text(cx, cy, label, size, INK)
+    if arrow:
+        a = {"up": -90, "down": 90, "left": 180, "right": 0}[arrow]
+        s = w * 0.22
+        ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
+
+        def p(u, t):
+            return (cx + u * ca - t * sa, cy + u * sa + t * ca)
+        v.poly([p(s, 0), p(-0.1 * s, -s * 0.9), p(-0.1 * s, -s * 0.35),
+                p(-s, -s * 0.35), p(-s, s * 0.35), p(-0.1 * s, s * 0.35),
+                p(-0.1 * s, s * 0.9)], INK)

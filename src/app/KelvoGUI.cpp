@@ -1,0 +1,406 @@
+#include "app/KelvoGUI.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <allegro5/allegro_acodec.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_ttf.h>
+
+#include "app/Layout.h"
+#include "assets/AssetCatalogue.h"
+#include "assets/DataArchive.h"
+#include "draw/ComposedDrawing.h"
+#include "draw/Drawing.h"
+#include "play/PlayScreen.h"
+#include "screens/ScreenId.h"
+#include "screens/SoundId.h"
+
+namespace kelvo {
+
+namespace {
+
+const char* const craneName = "craneComposing";
+const char* const emptyCraneName = "craneGreenComp";
+const char* const loadedCraneName = "craneRedComp";
+
+constexpr int fontSize = 50;
+// The looping music holds one instance, so one effect plays at a time.
+constexpr int reservedSamples = 2;
+constexpr float effectGain = 2.1f;
+
+// Start steps: eight ticks on the transition screen, a one-tick flash of the
+// play screen, one more tick of the transition screen, then the game.
+constexpr int firstStartStep = 1;
+constexpr int flashStep = 9;
+constexpr int lastFlashStep = 10;
+constexpr int gameStep = 11;
+constexpr int noStartSequence = 12;
+
+// A registered drawing's bits that a new registration clears before it adds
+// its own flags. It does not clear all bits.
+constexpr int reRegisterMask = 0x11111111;
+
+// The number plates stand on the station, the first wanted wagon's at the right.
+constexpr int plateLeftX = 820;
+constexpr int plateSpacing = 27;
+constexpr int plateY = 417;
+
+const char* const soundKeys[] = {"soundPathIntro", "soundPathPlaying", "soundDown",
+                                 "soundUp",        "soundTrain",       "soundShock"};
+
+}  // namespace
+
+KelvoGUI::KelvoGUI() = default;
+
+KelvoGUI::~KelvoGUI() {
+    sounds.clear();
+    drawings.clear();
+}
+
+// ---- registries ----
+
+std::string KelvoGUI::toggleFocusName(const std::string& name) { return twinName(name); }
+
+IDrawing* KelvoGUI::getDrawing(const std::string& name) {
+    auto entry = drawings.find(name);
+    return entry == drawings.end() ? nullptr : entry->second;
+}
+
+Screen* KelvoGUI::getScreen(int id) {
+    auto entry = screens.find(id);
+    if (entry != screens.end()) {
+        return entry->second;
+    }
+    std::unique_ptr<Screen> screen =
+        id == playScreen ? std::make_unique<PlayScreen>(this) : std::make_unique<Screen>(this);
+    Screen* created = screen.get();
+    ownedScreens.push_back(std::move(screen));
+    screens[id] = created;
+    return created;
+}
+
+// ---- the main loop ----
+
+void KelvoGUI::runOnce() {
+    ALLEGRO_EVENT event;
+    al_wait_for_event(eventQueue, &event);
+    dispatch(event);
+    redrawIfDue();
+}
+
+// The application reacts first, so an event that switched screens goes on
+// to the new screen.
+void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
+    switch (event.type) {
+        case ALLEGRO_EVENT_TIMER:
+            if (event.timer.source == drawTimer) {
+                redraw = true;
+            } else if (event.timer.source == animTimer) {
+                advanceStartSequence();
+            } else if (event.timer.source == playTimer) {
+                tickGameClock();
+            }
+            break;
+        case ALLEGRO_EVENT_DISPLAY_CLOSE:
+            exitCode = 1;
+            break;
+        case ALLEGRO_EVENT_KEY_UP:
+            if (event.keyboard.keycode == ALLEGRO_KEY_ESCAPE) {
+                leaveForMenu();
+            }
+            break;
+        default:
+            break;
+    }
+    currentScreen->handleEvent(event);
+}
+
+// Drawing-timer ticks that arrive while events wait collapse into one
+// redraw, so input and the game clock always come first.
+void KelvoGUI::redrawIfDue() {
+    if (!redraw || !al_is_event_queue_empty(eventQueue)) {
+        return;
+    }
+    redraw = false;
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    currentScreen->update();
+    currentScreen->draw();
+    al_flip_display();
+}
+
+void KelvoGUI::advanceStartSequence() {
+    if (puzzle.isGameOver()) {
+        return;
+    }
+    if (startStep < flashStep) {
+        ++startStep;
+    } else if (startStep == flashStep) {
+        currentScreen = getScreen(playScreen);
+        startStep = lastFlashStep;
+    } else if (startStep == lastFlashStep) {
+        currentScreen = getScreen(transitionScreen);
+        startStep = gameStep;
+    } else if (startStep == gameStep) {
+        currentScreen = getScreen(playScreen);
+        puzzle.restartCountdown();
+        startStep = noStartSequence;
+    }
+}
+
+// The clock runs only once the start sequence is over.
+void KelvoGUI::tickGameClock() {
+    if (!puzzle.isGameOver() && startStep == noStartSequence) {
+        puzzle.tick();
+    }
+}
+
+void KelvoGUI::leaveForMenu() {
+    if (!puzzle.isGameOver()) {
+        puzzle.finishGame();
+    }
+    showScreen(menuScreen);
+}
+
+// ---- sound and screen switching ----
+
+// Sound and music are switched together: with sound off nothing plays.
+void KelvoGUI::toggleMusic() {
+    if (soundOn) {
+        if (musicPlaying) {
+            al_stop_sample(&musicSampleId);
+            musicPlaying = false;
+            soundOn = false;
+        }
+        return;
+    }
+    if (!musicPlaying) {
+        al_play_sample(sounds[musicId], 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, &musicSampleId);
+        musicPlaying = true;
+        soundOn = true;
+    }
+}
+
+void KelvoGUI::setMusic(int id) {
+    if (id == musicId) {
+        return;
+    }
+    musicId = id;
+    if (musicPlaying) {
+        toggleMusic();
+        toggleMusic();
+    }
+}
+
+// With the music holding one of the two reserved instances, an effect that
+// still sounds makes the library refuse the next one; that one is not heard.
+void KelvoGUI::playSound(int id) {
+    if (!soundOn) {
+        return;
+    }
+    auto entry = sounds.find(id);
+    if (entry != sounds.end() && entry->second) {
+        al_play_sample(entry->second, effectGain, 0.0f, 1.0f, ALLEGRO_PLAYMODE_ONCE, nullptr);
+    }
+}
+
+void KelvoGUI::showScreen(int id) {
+    if (currentScreen) {
+        currentScreen->reset();
+    }
+    switch (id) {
+        case menuScreen:
+            startStep = noStartSequence;
+            setMusic(menuMusic);
+            resetPlayDrawings();
+            if (!puzzle.isGameOver()) {
+                puzzle.finishGame();
+            }
+            currentScreen = getScreen(menuScreen);
+            break;
+        case playScreen:
+            // A second click during the start sequence does not restart it.
+            if (startStep == noStartSequence) {
+                startNewGame();
+            }
+            break;
+        case aboutScreen:
+        case howToPlayScreen:
+            currentScreen = getScreen(id);
+            break;
+        default:
+            break;
+    }
+}
+
+void KelvoGUI::startNewGame() {
+    setMusic(gameMusic);
+    playSound(startSound);
+    currentScreen = getScreen(transitionScreen);
+    startStep = firstStartStep;
+    puzzle.prepare();
+    Screen* play = getScreen(playScreen);
+    for (int i = 0; i < puzzle.getWagonCount(); ++i) {
+        const std::string name = "wagon" + std::to_string(i);
+        puzzle.addWagon(Wagon(i + 1, name));
+        if (IDrawing* wagon = play->findDrawing(name)) {
+            wagon->setVisible(true);
+        }
+    }
+    puzzle.startGame();
+
+    const int count = puzzle.getWagonCount();
+    WagonList& wanted = puzzle.outgoingList();
+    for (int j = 0; j < count; ++j) {
+        const int number = wanted.at(j).number();
+        loadDrawing("tn" + std::to_string(number), plateLeftX + plateSpacing * count - plateSpacing * (j + 1),
+                    plateY, 0, true, "");
+    }
+}
+
+// ---- the drawing factory ----
+
+bool KelvoGUI::loadDrawing(const std::string& name, int x, int y, int flags, bool visible,
+                           const std::string& assetKey) {
+    if (IDrawing* known = getDrawing(name)) {
+        known->removeFlags(reRegisterMask);
+        known->addFlags(flags);
+        known->setPosition(Point(x, y));
+        known->setVisible(visible);
+        return true;
+    }
+    const char* path = assetPath(assetKey.empty() ? name : assetKey);
+    ALLEGRO_BITMAP* bitmap = path ? al_load_bitmap(path) : nullptr;
+    if (!bitmap) {
+        fatal("failed to load " + name + " image", 2);
+    }
+    ownedDrawings.push_back(std::make_unique<Drawing>(Point(x, y), bitmap, flags, visible));
+    drawings[name] = ownedDrawings.back().get();
+    return true;
+}
+
+void KelvoGUI::placeDrawing(const std::string& name, int screenId, bool visible) {
+    if (IDrawing* drawing = getDrawing(name)) {
+        getScreen(screenId)->addDrawing(name, drawing, visible);
+    }
+}
+
+void KelvoGUI::resetPlayDrawings() {
+    for (int i = 0; i < puzzle.getWagonCount(); ++i) {
+        const Point at = wagonStart(i);
+        loadDrawing("wagon" + std::to_string(i), at.x, at.y, wagonStartFlags, true, "");
+    }
+    loadDrawing(emptyCraneName, craneImageStart.x, craneImageStart.y, craneImageFlags, false, "");
+    loadDrawing(loadedCraneName, craneImageStart.x, craneImageStart.y, craneImageFlags, false, "");
+    if (IDrawing* crane = getDrawing(craneName)) {
+        crane->setPosition(craneStart);
+    }
+}
+
+// ---- start-up, shutdown and failures ----
+
+void KelvoGUI::init() {
+    if (!al_init()) fatal("failed to initialize allegro!\n", 1);
+    mountDataArchive();
+    if (!al_install_keyboard()) fatal("failed to initialize the keyboard!\n", 3);
+    if (!al_install_mouse()) fatal("failed to initialize the mouse!\n", 3);
+    if (!(drawTimer = al_create_timer(1.0 / frameRate))) fatal("failed to create timerDrawing!\n", 4);
+    if (!(playTimer = al_create_timer(1.0))) fatal("failed to create timerPlaying!\n", 4);
+    if (!(animTimer = al_create_timer(10.0 / frameRate))) fatal("failed to create timerAnimation!\n", 4);
+    if (!(display = al_create_display(windowWidth, windowHeight))) fatal("failed to create display!\n", 1);
+    al_init_font_addon();
+    if (!al_init_ttf_addon()) fatal("failed to initialize the ttf addon!\n", 3);
+    const char* fontFile = assetPath("fontPath");
+    if (!(font = al_load_ttf_font(fontFile, fontSize, 0))) fatal("failed to initialize the ttf font!\n", 3);
+    if (!al_install_audio()) fatal("failed to initialize audio!\n", 5);
+    if (!al_init_acodec_addon()) fatal("failed to initialize audio codecs!\n", 5);
+    if (!al_reserve_samples(reservedSamples)) fatal("failed to reserve samples!\n", 5);
+    loadSounds();
+    if (!al_init_image_addon()) fatal("failed to initialize image addon!", 2);
+    layOutScreens();
+    if (!(eventQueue = al_create_event_queue())) fatal("failed to create _eventQueue!\n", 1);
+    al_set_window_title(display, "Movra");
+    al_set_display_icon(display, static_cast<Drawing*>(getDrawing("icon"))->getBitmap());
+
+    al_register_event_source(eventQueue, al_get_display_event_source(display));
+    al_register_event_source(eventQueue, al_get_timer_event_source(drawTimer));
+    al_register_event_source(eventQueue, al_get_timer_event_source(playTimer));
+    al_register_event_source(eventQueue, al_get_timer_event_source(animTimer));
+    al_register_event_source(eventQueue, al_get_keyboard_event_source());
+    al_register_event_source(eventQueue, al_get_mouse_event_source());
+
+    al_set_target_bitmap(al_get_backbuffer(display));
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    al_flip_display();
+
+    // Every source is registered before the timers start, so no tick is lost.
+    al_start_timer(drawTimer);
+    al_start_timer(playTimer);
+    al_start_timer(animTimer);
+
+    showScreen(menuScreen);
+    setMusic(menuMusic);
+    toggleMusic();
+    exitCode = 0;
+}
+
+void KelvoGUI::loadSounds() {
+    for (int id = menuMusic; id <= startSound; ++id) {
+        const char* path = assetPath(soundKeys[id]);
+        sounds[id] = path ? al_load_sample(path) : nullptr;
+        if (!sounds[id]) {
+            fatal("failed to load audio clip sample!\n", 5);
+        }
+    }
+}
+
+void KelvoGUI::layOutScreens() {
+    for (const LayoutRow& row : startLayout(puzzle.getWagonCount())) {
+        loadDrawing(row.name, row.x, row.y, row.flags, row.visible, row.assetKey);
+        for (const Placement& placement : row.placements) {
+            placeDrawing(row.name, placement.screenId, placement.visible);
+        }
+        if (row.name == craneBuiltAfter) {
+            buildCrane();
+        }
+    }
+}
+
+// The crane is composed of the empty-crane image and, while it carries one,
+// the hanging wagon; it has no image of its own.
+void KelvoGUI::buildCrane() {
+    craneDrawing = std::make_unique<ComposedDrawing>();
+    craneDrawing->setChildren(getDrawing(emptyCraneName), nullptr);
+    drawings[craneName] = craneDrawing.get();
+    placeDrawing(craneName, playScreen, true);
+}
+
+// Works on a partly started application too: whatever exists is released.
+void KelvoGUI::shutdown() {
+    for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) {
+        if (timer) al_destroy_timer(timer);
+    }
+    if (display) al_destroy_display(display);
+    if (eventQueue) al_destroy_event_queue(eventQueue);
+    for (auto& [id, sample] : sounds) {
+        if (sample) al_destroy_sample(sample);
+    }
+    if (font) al_destroy_font(font);
+    for (auto& [name, drawing] : drawings) {
+        drawing->release();
+    }
+    drawings.clear();
+    screens.clear();
+    ownedScreens.clear();
+}
+
+void KelvoGUI::fatal(const std::string& message, int code) {
+    std::fputs(message.c_str(), stderr);
+    exitCode = code;
+    shutdown();
+    throw std::runtime_error(message);
+}
+
+}  // namespace kelvo

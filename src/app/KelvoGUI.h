@@ -1,0 +1,96 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_audio.h>
+
+#include "screens/IContext.h"
+
+namespace kelvo {
+
+class ComposedDrawing;
+class Drawing;
+
+// The application: it owns every library object of the game (window, queue,
+// timers, samples, images, font) and every screen, and it is the context
+// through which the screens reach all of them.
+class KelvoGUI final : public IContext {
+public:
+    static constexpr int windowWidth = 1200;
+    static constexpr int windowHeight = 600;
+    static constexpr double frameRate = 120.0;
+
+    KelvoGUI();
+    ~KelvoGUI() override;
+
+    void toggleMusic() override;
+    std::string toggleFocusName(const std::string& name) override;
+    IDrawing* getDrawing(const std::string& name) override;
+    void playSound(int id) override;
+    void showScreen(int id) override;
+    void setMusic(int id) override;
+    Screen* getScreen(int id) override;
+
+    void init();
+    void runOnce();
+    void shutdown();
+    [[noreturn]] void fatal(const std::string& message, int code);
+    int getExitCode() const { return exitCode; }
+
+    // The parts of one loop iteration: react to an event, then redraw if due.
+    void dispatch(const ALLEGRO_EVENT& event);
+    void redrawIfDue();
+
+    bool loadDrawing(const std::string& name, int x, int y, int flags, bool visible,
+                     const std::string& assetKey);
+    void placeDrawing(const std::string& name, int screenId, bool visible);
+    void resetPlayDrawings();
+    void startNewGame();
+
+    Screen* getCurrentScreen() const { return currentScreen; }
+    int getStartStep() const { return startStep; }
+    int getMusicId() const { return musicId; }
+    bool isSoundOn() const { return soundOn; }
+    bool isMusicPlaying() const { return musicPlaying; }
+    std::size_t drawingCount() const { return drawings.size(); }
+    ALLEGRO_DISPLAY* getDisplay() const { return display; }
+    ALLEGRO_TIMER* getDrawTimer() const { return drawTimer; }
+    ALLEGRO_TIMER* getPlayTimer() const { return playTimer; }
+    ALLEGRO_TIMER* getAnimTimer() const { return animTimer; }
+
+private:
+    void loadSounds();
+    void layOutScreens();
+    void buildCrane();
+    void advanceStartSequence();
+    void tickGameClock();
+    void leaveForMenu();
+
+    int exitCode = 0;
+    ALLEGRO_DISPLAY* display = nullptr;
+    ALLEGRO_EVENT_QUEUE* eventQueue = nullptr;
+    ALLEGRO_TIMER* drawTimer = nullptr;
+    ALLEGRO_TIMER* playTimer = nullptr;
+    ALLEGRO_TIMER* animTimer = nullptr;
+    ALLEGRO_SAMPLE_ID musicSampleId{};
+    int musicId = -1;
+    Screen* currentScreen = nullptr;
+    std::map<std::string, IDrawing*> drawings;
+    std::map<int, ALLEGRO_SAMPLE*> sounds;
+    bool soundOn = false;
+    bool musicPlaying = false;
+    bool redraw = true;
+    // 12 means no start sequence runs; 1 to 11 are its steps.
+    int startStep = 12;
+
+    // The registry and the screen map name plain pointers; these own the objects.
+    std::vector<std::unique_ptr<Drawing>> ownedDrawings;
+    std::unique_ptr<ComposedDrawing> craneDrawing;
+    std::vector<std::unique_ptr<Screen>> ownedScreens;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,91 @@
+#include "app/Layout.h"
+
+#include "draw/DrawingFlag.h"
+#include "screens/ScreenId.h"
+
+namespace kelvo {
+
+const char* const craneBuiltAfter = "craneRedComp";
+
+namespace {
+
+constexpr int scenery = sceneryBit;
+constexpr int buttonAt = flagSwapOnHover;
+
+const std::vector<Placement> onNoScreen = {};
+
+}  // namespace
+
+std::vector<LayoutRow> startLayout(int wagonCount) {
+    // The "N" picture of a button is its highlighted twin; it is placed on a
+    // screen the first time the pointer swaps it in. The sound switch's
+    // "soundF" stands hidden wherever "soundN" stands, so that one of the
+    // two shows on every screen whichever screen it was clicked on.
+    std::vector<LayoutRow> rows = {
+        {"aaabackgroundMenu", "", 0, 0, 0, true, {{menuScreen, true}, {playScreen, true}, {aboutScreen, true}}},
+        {"aaabackgroundF", "", 0, 0, 0, true, {{transitionScreen, true}, {howToPlayScreen, true}}},
+        {"aaabackgroundO", "", 0, 0, 0, true, {{playScreen, true}}},
+        {"icon", "", 0, 0, 0, true, onNoScreen},
+        {"startF", "", 405, 263, buttonAt, true, {{menuScreen, true}}},
+        {"startN", "", 399, 257, flagStartGame | flagSwapOnLeave, true, onNoScreen},
+        {"howToPlayF", "", 432, 355, buttonAt, true, {{menuScreen, true}}},
+        {"howToPlayN", "", 426, 350, flagShowHowToPlay | flagSwapOnLeave, true, onNoScreen},
+        {"howPlayFull", "", 0, 0, 0, true, {{howToPlayScreen, true}}},
+        {"impossibleF", "", 761, 49, buttonAt, true, {{playScreen, true}}},
+        {"impossibleN", "", 754, 42, flagDeclareImpossible | flagSwapOnLeave, true, onNoScreen},
+        {"aboutF", "", 522, 445, buttonAt, true, {{menuScreen, true}}},
+        {"aboutN", "", 517, 440, flagShowAbout | flagSwapOnLeave, true, onNoScreen},
+        {"soundN", "", 1150, 10, flagToggleSound, true,
+         {{menuScreen, true}, {playScreen, true}, {aboutScreen, true}, {howToPlayScreen, true}}},
+        {"soundF", "", 1150, 10, flagToggleSound, true,
+         {{menuScreen, false}, {playScreen, false}, {aboutScreen, false}, {howToPlayScreen, false}}},
+        {"sliderSeparator", "", 444, 565, 0, true, {{howToPlayScreen, true}}},
+        {"zhowPlayBig", "", 387, 20, 0, true, {{howToPlayScreen, true}}},
+        {"correctAnswer", "", 331, 222, 0, true, {{playScreen, false}}},
+        {"cincorrectAnswer", "", 278, 222, 0, true, {{playScreen, false}}},
+    };
+
+    // Every new game lays the number plates out anew before they show.
+    for (int n = 1; n <= 5; ++n) {
+        rows.push_back({"tn" + std::to_string(n), "", 820 + 27 * (n - 1), 417, 0, true, {{playScreen, true}}});
+    }
+
+    const std::vector<LayoutRow> scene = {
+        {"station", "", 794, 438, 0, true, {{playScreen, true}}},
+        {"loco", "", 1090, 531, flagSolid | scenery, true, {{playScreen, true}}},
+        {"platform", "", 27, 427, scenery, true, {{playScreen, true}}},
+        {"light1N", "", 470, 535, scenery, true, {{playScreen, false}}},
+        {"light2N", "", 611, 535, scenery, true, {{playScreen, false}}},
+        {"light1F", "", 470, 529, scenery, true, {{playScreen, true}}},
+        {"light2F", "", 611, 529, scenery, true, {{playScreen, true}}},
+        // The bed of the siding, on which the first wagon set down stands.
+        {"wagon", "", 239, 435, flagSolid, true, {{playScreen, true}}},
+    };
+    rows.insert(rows.end(), scene.begin(), scene.end());
+
+    for (int i = 0; i < wagonCount; ++i) {
+        const Point at = wagonStart(i);
+        rows.push_back({"wagon" + std::to_string(i), "", at.x, at.y, wagonStartFlags, true, {{playScreen, false}}});
+    }
+
+    // The how-to-play page markers share two pictures; the first page is current.
+    for (int i = 0; i < 5; ++i) {
+        const std::string marker = "sliderNode" + std::to_string(i);
+        const int x = 410 + 87 * i;
+        rows.push_back({marker + "N", "sliderNodeN", x, 553, 0, i == 0, {{howToPlayScreen, i == 0}}});
+        rows.push_back({marker + "F", "sliderNodeF", x, 553, 0, true, {{howToPlayScreen, true}}});
+    }
+
+    const std::vector<LayoutRow> rest = {
+        {"left", "", 23, 262, flagPreviousPage, true, {{howToPlayScreen, false}}},
+        {"right", "", 1130, 262, flagNextPage, true, {{howToPlayScreen, true}}},
+        {"aboutInfo", "", 0, 0, 0, true, {{aboutScreen, true}}},
+        {"craneGreenComp", "", craneImageStart.x, craneImageStart.y, craneImageFlags, true, {{playScreen, false}}},
+        {"craneRedComp", "", craneImageStart.x, craneImageStart.y, craneImageFlags, true, {{playScreen, false}}},
+        {"zback", "", 20, 10, flagBackToMenu, true, {{aboutScreen, true}, {playScreen, true}, {howToPlayScreen, true}}},
+    };
+    rows.insert(rows.end(), rest.begin(), rest.end());
+    return rows;
+}
+
+}  // namespace kelvo

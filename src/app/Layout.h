@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "draw/DrawingFlag.h"
+#include "draw/Point.h"
+
+namespace kelvo {
+
+// Bits that nothing acts on but that some drawings carry all the same.
+constexpr int sceneryBit = 0x800;
+constexpr int craneBits = 0x40 | 0x80 | 0x100 | 0x200;
+
+// A wagon stands in the incoming train with both state bits set until it is first hooked.
+constexpr int wagonStartFlags = flagSolid | flagFree | flagCarried | sceneryBit;
+constexpr int craneImageFlags = flagSolid | flagFree | craneBits;
+
+// The incoming train stands from right to left, wagon 1 nearest the crane.
+inline Point wagonStart(int index) { return Point(363 - 90 * index, 517); }
+// The crane images rest one pixel below the crane itself, so that the
+// thresholds of the crane's moves land on its stations.
+const Point craneImageStart(499, -257);
+const Point craneStart(499, -258);
+
+// Where start-up puts a drawing: on which screen, and whether it shows there.
+struct Placement {
+    int screenId;
+    bool visible;
+};
+
+// One drawing of the start-up layout: loaded from its image, then placed on
+// each listed screen in turn. An empty asset key means the name is the key.
+struct LayoutRow {
+    std::string name;
+    std::string assetKey;
+    int x;
+    int y;
+    int flags;
+    bool visible;
+    std::vector<Placement> placements;
+};
+
+// Every drawing of the game in load order, for a train of wagonCount
+// wagons. The crane is composed from its images after the row named
+// craneBuiltAfter.
+std::vector<LayoutRow> startLayout(int wagonCount);
+extern const char* const craneBuiltAfter;
+
+}  // namespace kelvo

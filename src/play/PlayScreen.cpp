@@ -1,0 +1,360 @@
+#include "play/PlayScreen.h"
+
+#include <cstdio>
+
+#include <allegro5/allegro_font.h>
+
+#include "draw/ComposedDrawing.h"
+#include "draw/DrawingFlag.h"
+#include "screens/IContext.h"
+#include "screens/SoundId.h"
+
+namespace kelvo {
+
+namespace {
+
+const char* const craneName = "craneComposing";
+const char* const emptyCraneName = "craneGreenComp";
+const char* const loadedCraneName = "craneRedComp";
+const char* const rightVerdictName = "correctAnswer";
+const char* const wrongVerdictName = "cincorrectAnswer";
+// Signal 1 shows green while a wagon rolls in, signal 2 while one rolls out.
+const char* const rollInSignalAtRest = "light1F";
+const char* const rollInSignalActive = "light1N";
+const char* const rollOutSignalAtRest = "light2F";
+const char* const rollOutSignalActive = "light2N";
+
+// The crane's two stations. Positions move in steps of 5 from the start
+// position, so the thresholds are chosen to stop on x 234 and x 499.
+constexpr int sidingStationX = 234;
+constexpr int trackStationX = 499;
+// A raised crane stops at y -283.
+constexpr int raisedLimitY = -278;
+// Lowered at the track station the crane stops at y -8, where a wagon
+// standing under it hangs exactly on the hook.
+constexpr int trackLoweredLimitY = -10;
+// At the siding the crane stops one stack level higher for every wagon on
+// the siding, and one level higher still when it carries a wagon, so that it
+// sets the wagon on top of the stack or reaches down to the top wagon.
+constexpr int sidingEmptyLimitY = -115;
+constexpr int sidingCarryingLimitY = -145;
+constexpr int stackLevel = 30;
+// Wagons rolling in stop under the track station, at x 503.
+constexpr int rollInLimitX = 498;
+
+constexpr int clockX = 100;
+constexpr int clockY = 100;
+
+}  // namespace
+
+PlayScreen::PlayScreen(IContext* context) : Screen(context) {}
+
+bool PlayScreen::handleEvent(const ALLEGRO_EVENT& event) {
+    if (Screen::handleEvent(event)) {
+        return true;
+    }
+    // Key-char events repeat while a key is held, so a held key repeats its
+    // command whenever the screen is idle again.
+    if (event.type != ALLEGRO_EVENT_KEY_CHAR) {
+        return false;
+    }
+    switch (event.keyboard.keycode) {
+        case ALLEGRO_KEY_UP:
+        case ALLEGRO_KEY_DOWN:
+        case ALLEGRO_KEY_LEFT:
+        case ALLEGRO_KEY_RIGHT:
+        case ALLEGRO_KEY_A:
+        case ALLEGRO_KEY_D:
+            onKey(event.keyboard.keycode);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A refused command changes nothing and gives no feedback. The crane answers
+// to the arrows even after the game; wagons move only during a game.
+void PlayScreen::onKey(int keycode) {
+    if (animation != PlayAnimation::Idle) {
+        return;
+    }
+    Puzzle& puzzle = context->puzzle;
+    switch (keycode) {
+        case ALLEGRO_KEY_UP:
+            animation = PlayAnimation::RaiseCrane;
+            craneLowered = 0;
+            context->playSound(craneUpSound);
+            break;
+        case ALLEGRO_KEY_DOWN:
+            animation = PlayAnimation::LowerCrane;
+            craneLowered = 1;
+            context->playSound(craneDownSound);
+            break;
+        case ALLEGRO_KEY_LEFT:
+            if (craneLowered == 0 && cranePosition == trackStation) {
+                animation = PlayAnimation::CraneToSiding;
+                cranePosition = sidingStation;
+            }
+            break;
+        case ALLEGRO_KEY_RIGHT:
+            if (craneLowered == 0 && cranePosition == sidingStation) {
+                animation = PlayAnimation::CraneToTrack;
+                cranePosition = trackStation;
+            }
+            break;
+        case ALLEGRO_KEY_A:
+            // Taking the wagon is the move itself, so it comes last.
+            if (!puzzle.isGameOver() && !craneDownAtTrack() && puzzle.takeFromIncoming()) {
+                swapTwin(rollInSignalAtRest);
+                animation = PlayAnimation::RollIn;
+            }
+            break;
+        case ALLEGRO_KEY_D:
+            if (!puzzle.isGameOver() && !craneDownAtTrack() && puzzle.isHolding() &&
+                crane()->getSecond() == nullptr) {
+                swapTwin(rollOutSignalAtRest);
+                animation = PlayAnimation::RollOut;
+            }
+            break;
+    }
+}
+
+// The impossible claim counts whenever the highlighted button shows, which
+// the base screen keeps in step with the pointer; it does not wait for the
+// crane or a wagon to stop.
+bool PlayScreen::onDrawingEvent(const std::string& name, IDrawing* drawing, int kind) {
+    if (Screen::onDrawingEvent(name, drawing, kind)) {
+        return true;
+    }
+    if (!drawing->isVisible()) {
+        return false;
+    }
+    if (kind == buttonPressed && (drawing->getFlags() & flagDeclareImpossible)) {
+        if (!context->puzzle.isGameOver()) {
+            context->puzzle.declareImpossible();
+        }
+        return true;
+    }
+    return false;
+}
+
+// Leaving the play screen drops whatever runs. The wagons and the crane get
+// their start positions back when the menu is shown.
+void PlayScreen::reset() {
+    Screen::reset();
+    sidingCount = 0;
+    findDrawing(rightVerdictName)->setVisible(false);
+    findDrawing(wrongVerdictName)->setVisible(false);
+    animation = PlayAnimation::Idle;
+    cranePosition = trackStation;
+    craneLowered = 0;
+    ComposedDrawing* c = crane();
+    c->setChildren(findDrawing(emptyCraneName), nullptr);
+    c->setVisible(true);
+    swapTwin(rollInSignalActive);
+    swapTwin(rollOutSignalActive);
+}
+
+// Every branch tests before it moves, so an animation ends on the first
+// frame that begins past its threshold, and that frame moves nothing. The
+// animation runs on after the game is over.
+void PlayScreen::update() {
+    ComposedDrawing* c = crane();
+    switch (animation) {
+        case PlayAnimation::RaiseCrane:
+            raiseCrane(c);
+            break;
+        case PlayAnimation::LowerCrane:
+            lowerCrane(c);
+            break;
+        case PlayAnimation::CraneToSiding:
+            craneToSiding(c);
+            break;
+        case PlayAnimation::CraneToTrack:
+            craneToTrack(c);
+            break;
+        case PlayAnimation::RollIn:
+            rollIn();
+            break;
+        case PlayAnimation::RollOut:
+            rollOut();
+            break;
+        case PlayAnimation::Idle:
+            break;
+    }
+}
+
+void PlayScreen::raiseCrane(IDrawing* c) {
+    if (c->getPosition().y < raisedLimitY) {
+        animation = PlayAnimation::Idle;
+    } else {
+        c->moveBy(Point(0, -moveStep));
+    }
+}
+
+void PlayScreen::lowerCrane(ComposedDrawing* c) {
+    const int y = c->getPosition().y;
+    if (cranePosition == trackStation) {
+        if (y < trackLoweredLimitY) {
+            c->moveBy(Point(0, moveStep));
+        } else {
+            arriveAtTrack(c);
+        }
+        return;
+    }
+    const int base = c->getSecond() ? sidingCarryingLimitY : sidingEmptyLimitY;
+    if (y < base - stackLevel * sidingCount) {
+        c->moveBy(Point(0, moveStep));
+    } else {
+        arriveAtSiding(c);
+    }
+}
+
+void PlayScreen::craneToSiding(IDrawing* c) {
+    if (c->getPosition().x > sidingStationX) {
+        c->moveBy(Point(-moveStep, 0));
+    } else {
+        animation = PlayAnimation::Idle;
+    }
+}
+
+void PlayScreen::craneToTrack(IDrawing* c) {
+    const int x = c->getPosition().x;
+    if (x <= trackStationX - 1) {
+        c->moveBy(Point(moveStep, 0));
+    } else if (x <= trackStationX) {
+        animation = PlayAnimation::Idle;
+    } else {
+        c->moveBy(Point(-moveStep, 0));
+    }
+}
+
+void PlayScreen::rollIn() {
+    IDrawing* wagon = heldWagonDrawing();
+    if (wagon->getPosition().x > rollInLimitX) {
+        animation = PlayAnimation::Idle;
+        swapTwin(rollInSignalActive);
+    } else {
+        wagon->moveBy(Point(moveStep, 0));
+    }
+}
+
+// A wagon rolls until it touches the locomotive or the wagon delivered
+// before it, so the outgoing train forms from the locomotive leftwards.
+void PlayScreen::rollOut() {
+    IDrawing* wagon = heldWagonDrawing();
+    if (isFree(wagon)) {
+        wagon->moveBy(Point(moveStep, 0));
+        return;
+    }
+    swapTwin(rollOutSignalActive);
+    context->puzzle.deliver();
+    animation = PlayAnimation::Idle;
+}
+
+// At the track station lowering hooks a standing wagon and sets a hanging
+// one down again. The puzzle does not change: the wagon stays the held one.
+void PlayScreen::arriveAtTrack(ComposedDrawing* c) {
+    if (!context->puzzle.isHolding()) {
+        animation = PlayAnimation::Idle;
+        return;
+    }
+    alignCraneImages(c);
+    IDrawing* wagon = heldWagonDrawing();
+    if (wagon->getFlags() & flagFree) {
+        hook(c, wagon);
+    } else {
+        unhook(c, wagon);
+    }
+    c->setVisible(true);
+    animation = PlayAnimation::Idle;
+}
+
+// The siding is a stack: a hanging wagon is set on top, and an empty crane
+// takes the top wagon back.
+void PlayScreen::arriveAtSiding(ComposedDrawing* c) {
+    alignCraneImages(c);
+    Puzzle& puzzle = context->puzzle;
+    if (puzzle.isHolding()) {
+        if (c->getSecond() != nullptr) {
+            unhook(c, heldWagonDrawing());
+            puzzle.dropOnSiding();
+            ++sidingCount;
+        }
+    } else if (puzzle.takeFromSiding()) {
+        hook(c, heldWagonDrawing());
+        --sidingCount;
+    }
+    c->setVisible(true);
+    animation = PlayAnimation::Idle;
+}
+
+// Both crane images come to the crane first, so whichever becomes the first
+// part stands where the crane stands.
+void PlayScreen::alignCraneImages(ComposedDrawing* c) {
+    const Point at = c->getPosition();
+    findDrawing(emptyCraneName)->setPosition(at);
+    findDrawing(loadedCraneName)->setPosition(at);
+}
+
+// Hooking does not move the wagon: it keeps its offset to the crane, so a
+// wagon set down where it was hooked is back in its old place.
+void PlayScreen::hook(ComposedDrawing* c, IDrawing* wagon) {
+    wagon->addFlags(flagCarried);
+    wagon->removeFlags(flagFree);
+    c->setChildren(findDrawing(loadedCraneName), wagon);
+}
+
+void PlayScreen::unhook(ComposedDrawing* c, IDrawing* wagon) {
+    wagon->removeFlags(flagCarried);
+    wagon->addFlags(flagFree);
+    c->setChildren(findDrawing(emptyCraneName), nullptr);
+}
+
+bool PlayScreen::isFree(IDrawing* drawing) {
+    if (!(drawing->getFlags() & flagSolid)) {
+        return true;
+    }
+    for (const auto& [name, other] : screenDrawings) {
+        if (other == drawing || !other->isVisible() || !(other->getFlags() & flagSolid)) {
+            continue;
+        }
+        if (drawing->overlaps(other)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The clock is drawn over the whole scene on every frame. Once the game is
+// over the verdict is shown from the next frame on, and the train sound
+// starts again each time the previous one has finished.
+void PlayScreen::draw() {
+    Screen::draw();
+    const Puzzle& puzzle = context->puzzle;
+    std::snprintf(clockText, sizeof clockText, "%2d", puzzle.getCountdown().secondsLeft());
+    al_draw_text(context->getFont(), al_map_rgb(255, 0, 0), clockX, clockY, ALLEGRO_ALIGN_CENTRE,
+                 clockText);
+    if (puzzle.isGameOver()) {
+        showVerdict();
+    }
+}
+
+void PlayScreen::showVerdict() {
+    context->playSound(trainSound);
+    findDrawing(context->puzzle.isWon() ? rightVerdictName : wrongVerdictName)->setVisible(true);
+}
+
+bool PlayScreen::craneDownAtTrack() const {
+    return craneLowered == 1 && cranePosition == trackStation;
+}
+
+ComposedDrawing* PlayScreen::crane() const {
+    return static_cast<ComposedDrawing*>(findDrawing(craneName));
+}
+
+IDrawing* PlayScreen::heldWagonDrawing() const {
+    return findDrawing(context->puzzle.heldWagon().name());
+}
+
+}  // namespace kelvo

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "puzzle/Countdown.h"
+#include "puzzle/Wagon.h"
+#include "puzzle/WagonList.h"
+
+namespace kelvo {
+
+// One shunting puzzle and its rules. Wagons come in on the incoming track in
+// ascending order; the crane takes the front wagon of the incoming track or
+// of the siding and puts it in front of the siding or at the back of the
+// outgoing track. The siding is therefore a stack. A refused move returns
+// false and changes nothing; moves do not ask whether the game is over, so
+// callers ask isGameOver() before they offer one.
+class Puzzle {
+public:
+    static constexpr std::int32_t wagonsPerGame = 5;
+
+    void prepare();
+    void addWagon(const Wagon& wagon);
+    void startGame();
+    bool isGameOver() const;
+    void finishGame();
+
+    bool isHolding() const { return held.number() != -1; }
+    Wagon heldWagon() const { return held; }
+    bool takeFromIncoming();
+    bool takeFromSiding();
+    bool dropOnSiding();
+    bool deliver();
+    void declareImpossible();
+
+    void tick();
+    void restartCountdown() { countdown.restart(); }
+    Countdown getCountdown() const { return countdown; }
+    bool isWon() const { return won; }
+    std::int32_t getWagonCount() const { return wagonCount; }
+    WagonList& outgoingList() { return outgoing; }
+
+private:
+    void shuffleTarget();
+    void checkSolvable();
+    void judgeOrder();
+
+    std::int32_t wagonCount = wagonsPerGame;
+    Countdown countdown;
+    WagonList incoming;
+    WagonList siding;
+    // The wanted order in positions 0 to wagonCount - 1, the delivered wagons after it.
+    WagonList outgoing;
+    WagonList checkIncoming;
+    WagonList checkTarget;
+    bool solvable = false;
+    Wagon held;
+    bool gameOver = true;
+    bool won = false;
+};
+
+}  // namespace kelvo

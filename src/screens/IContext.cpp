@@ -1,0 +1,22 @@
+#include "screens/IContext.h"
+
+namespace kelvo {
+
+IContext::~IContext() { screens.clear(); }
+
+ALLEGRO_FONT* IContext::getFont() { return font; }
+
+std::string IContext::twinName(const std::string& name) {
+    std::string twin = name;
+    if (!twin.empty()) {
+        char& last = twin.back();
+        if (last == 'F') {
+            last = 'N';
+        } else if (last == 'N') {
+            last = 'F';
+        }
+    }
+    return twin;
+}
+
+}  // namespace kelvo

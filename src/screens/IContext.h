@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "puzzle/Puzzle.h"
+
+struct ALLEGRO_FONT;
+
+namespace kelvo {
+
+class IDrawing;
+class Screen;
+
+// What a screen may ask of the application: its registries of screens and
+// drawings, the font, the sound and screen switches, and the game's puzzle.
+// Screens hold a pointer to this and never see the application itself.
+class IContext {
+public:
+    IContext() = default;
+    IContext(const IContext&) = delete;
+    IContext& operator=(const IContext&) = delete;
+    virtual ~IContext();
+
+    virtual void toggleMusic() = 0;
+    virtual std::string toggleFocusName(const std::string& name) = 0;
+    virtual IDrawing* getDrawing(const std::string& name) = 0;
+    virtual void playSound(int id) = 0;
+    virtual ALLEGRO_FONT* getFont();
+    virtual void showScreen(int id) = 0;
+    virtual void setMusic(int id) = 0;
+    virtual Screen* getScreen(int id) = 0;
+
+    // A button is a pair of twins whose names differ in the last letter: "F"
+    // for the resting image, "N" for the highlighted one.
+    static std::string twinName(const std::string& name);
+
+    std::map<int, Screen*> screens;
+    Puzzle puzzle;
+    ALLEGRO_FONT* font = nullptr;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,214 @@
+#include "screens/Screen.h"
+
+#include "draw/ComposedDrawing.h"
+#include "draw/Drawing.h"
+#include "draw/DrawingFlag.h"
+#include "screens/IContext.h"
+#include "screens/ScreenId.h"
+
+namespace kelvo {
+
+namespace {
+
+// The how-to-play screen pages through one wide picture, a window width at a
+// time; its x position is the page. Each page has a marker pair
+// "sliderNode<i>N" (current) and "sliderNode<i>F" (other pages).
+constexpr int pageWidth = 1200;
+constexpr int lastPage = 4;
+const char* const pagesPicture = "howPlayFull";
+const char* const previousArrow = "left";
+const char* const nextArrow = "right";
+const char* const firstPageMarker = "sliderNode0N";
+
+std::string pageMarker(int page, char state) {
+    return "sliderNode" + std::to_string(page) + state;
+}
+
+// Outside the window, so that a reset clears a hover flag.
+const Point offWindow(-100, -100);
+
+}  // namespace
+
+Screen::Screen(IContext* context) : context(context) {}
+
+void Screen::draw() {
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    for (const auto& [name, drawing] : screenDrawings) {
+        if (auto* plain = dynamic_cast<Drawing*>(drawing)) {
+            drawDrawing(plain, true);
+        } else if (auto* composed = dynamic_cast<ComposedDrawing*>(drawing)) {
+            drawComposed(composed);
+        }
+    }
+}
+
+void Screen::drawDrawing(Drawing* d, bool skipHidden) {
+    if (skipHidden && !d->isVisible()) {
+        return;
+    }
+    ALLEGRO_BITMAP* bitmap = d->getBitmap();
+    if (!bitmap) {
+        return;
+    }
+    const Point p = d->getPosition();
+    al_draw_bitmap(bitmap, static_cast<float>(p.x), static_cast<float>(p.y), 0);
+}
+
+// The parts of a visible composed drawing are drawn whatever their own
+// visibility: the crane images stand hidden on the play screen and show
+// only as the crane.
+void Screen::drawComposed(ComposedDrawing* composed) {
+    if (!composed->isVisible()) {
+        return;
+    }
+    for (IDrawing* part : {composed->getFirst(), composed->getSecond()}) {
+        if (auto* plain = dynamic_cast<Drawing*>(part)) {
+            drawDrawing(plain, false);
+        } else if (auto* nested = dynamic_cast<ComposedDrawing*>(part)) {
+            drawComposed(nested);
+        }
+    }
+}
+
+// A press is judged by the hover flags that the last pointer movement left.
+bool Screen::handleEvent(const ALLEGRO_EVENT& event) {
+    if (event.type == ALLEGRO_EVENT_MOUSE_AXES) {
+        const Point pointer(event.mouse.x, event.mouse.y);
+        for (const auto& [name, drawing] : screenDrawings) {
+            drawing->updateHover(pointer);
+            if (onDrawingEvent(name, drawing, pointerMoved)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) {
+        for (const auto& [name, drawing] : screenDrawings) {
+            if (onDrawingEvent(name, drawing, buttonPressed)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void Screen::update() {}
+
+void Screen::reset() {
+    for (const auto& [name, drawing] : screenDrawings) {
+        if (drawing && drawing->isHovered() && (drawing->getFlags() & flagSwapOnLeave)) {
+            swapTwin(name);
+            drawing->updateHover(offWindow);
+        }
+    }
+    if (hasDrawing(firstPageMarker)) {
+        resetPages();
+    }
+}
+
+// The resting image of a button carries flagSwapOnHover and its highlighted
+// twin flagSwapOnLeave, so the highlight follows the pointer in and out.
+bool Screen::onDrawingEvent(const std::string& name, IDrawing* drawing, int kind) {
+    if (!drawing->isVisible()) {
+        return false;
+    }
+    const int flags = drawing->getFlags();
+    if (drawing->isHovered()) {
+        if (kind == buttonPressed) {
+            return onClick(name, flags);
+        }
+        if (kind == pointerMoved && (flags & flagSwapOnHover)) {
+            swapTwin(name);
+            return true;
+        }
+        return false;
+    }
+    if (kind == pointerMoved && (flags & flagSwapOnLeave)) {
+        swapTwin(name);
+        return true;
+    }
+    return false;
+}
+
+// The first action bit decides. Only the sound switch consumes the press;
+// after the other actions the walk goes on over the later drawings.
+bool Screen::onClick(const std::string& name, int flags) {
+    if (flags & flagToggleSound) {
+        context->toggleMusic();
+        swapTwin(name);
+        return true;
+    }
+    if (flags & flagStartGame) {
+        context->showScreen(playScreen);
+    } else if (flags & flagBackToMenu) {
+        if (!context->puzzle.isGameOver()) {
+            context->puzzle.finishGame();
+        }
+        context->showScreen(menuScreen);
+    } else if (flags & flagShowAbout) {
+        context->showScreen(aboutScreen);
+    } else if (flags & flagShowHowToPlay) {
+        context->showScreen(howToPlayScreen);
+    } else if (flags & flagNextPage) {
+        nextPage();
+    } else if (flags & flagPreviousPage) {
+        previousPage();
+    }
+    return false;
+}
+
+void Screen::addDrawing(const std::string& name, IDrawing* drawing, bool visible) {
+    auto entry = screenDrawings.emplace(name, drawing).first;
+    entry->second->setVisible(visible);
+}
+
+IDrawing* Screen::findDrawing(const std::string& name) const {
+    auto entry = screenDrawings.find(name);
+    return entry == screenDrawings.end() ? nullptr : entry->second;
+}
+
+bool Screen::hasDrawing(const std::string& name) const { return screenDrawings.count(name) != 0; }
+
+void Screen::swapTwin(const std::string& name) {
+    const std::string twinName = context->toggleFocusName(name);
+    addDrawing(twinName, context->getDrawing(twinName), true);
+    findDrawing(name)->setVisible(false);
+}
+
+void Screen::nextPage() {
+    IDrawing* pages = findDrawing(pagesPicture);
+    pages->moveBy(Point(-pageWidth, 0));
+    findDrawing(previousArrow)->setVisible(true);
+    const int x = pages->getPosition().x;
+    findDrawing(nextArrow)->setVisible(x != -lastPage * pageWidth);
+    const int page = x / -pageWidth;
+    swapTwin(pageMarker(page, 'F'));
+    swapTwin(pageMarker(page - 1, 'N'));
+}
+
+void Screen::previousPage() {
+    IDrawing* pages = findDrawing(pagesPicture);
+    pages->moveBy(Point(pageWidth, 0));
+    findDrawing(nextArrow)->setVisible(true);
+    const int x = pages->getPosition().x;
+    findDrawing(previousArrow)->setVisible(x != 0);
+    const int page = x / -pageWidth;
+    swapTwin(pageMarker(page + 1, 'N'));
+    swapTwin(pageMarker(page, 'F'));
+}
+
+void Screen::resetPages() {
+    for (int page = 0; page <= lastPage; ++page) {
+        const std::string current = pageMarker(page, 'N');
+        if (findDrawing(current)->isVisible()) {
+            swapTwin(current);
+        }
+    }
+    findDrawing(pageMarker(0, 'N'))->setVisible(true);
+    findDrawing(pageMarker(0, 'F'))->setVisible(false);
+    findDrawing(previousArrow)->setVisible(false);
+    findDrawing(nextArrow)->setVisible(true);
+    findDrawing(pagesPicture)->setPosition(Point(0, 0));
+}
+
+}  // namespace kelvo

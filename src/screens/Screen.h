@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <allegro5/allegro.h>
+
+namespace kelvo {
+
+class ComposedDrawing;
+class Drawing;
+class IContext;
+class IDrawing;
+
+// One page of the game: its drawings by name. Names are the only layering:
+// drawings are drawn, and see pointer events, in ascending byte order of
+// their names, so "aaabackground…" lies beneath and "zback" on top. The
+// screen owns none of its drawings; the same object may stand on several
+// screens and shares its position, visibility and flags with all of them.
+class Screen {
+public:
+    using DrawingMap = std::map<std::string, IDrawing*>;
+
+    explicit Screen(IContext* context);
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    virtual void draw();
+    virtual bool handleEvent(const ALLEGRO_EVENT& event);
+    virtual void update();
+    virtual void reset();
+    // Kind 0: the pointer moved; kind 1: a mouse button was pressed. True
+    // consumes the event and ends the walk over the drawings.
+    virtual bool onDrawingEvent(const std::string& name, IDrawing* drawing, int kind);
+    virtual ~Screen() = default;
+
+    void addDrawing(const std::string& name, IDrawing* drawing, bool visible);
+    IDrawing* findDrawing(const std::string& name) const;
+    bool hasDrawing(const std::string& name) const;
+    const DrawingMap& drawings() const { return screenDrawings; }
+    void swapTwin(const std::string& name);
+
+    void drawDrawing(Drawing* d, bool skipHidden);
+    void drawComposed(ComposedDrawing* composed);
+
+    static constexpr int pointerMoved = 0;
+    static constexpr int buttonPressed = 1;
+
+protected:
+    DrawingMap screenDrawings;
+    IContext* context;
+
+private:
+    bool onClick(const std::string& name, int flags);
+    void nextPage();
+    void previousPage();
+    void resetPages();
+};
+
+}  // namespace kelvo

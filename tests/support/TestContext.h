@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "draw/ComposedDrawing.h"
+#include "draw/Drawing.h"
+#include "screens/IContext.h"
+#include "screens/Screen.h"
+
+namespace kelvo::test {
+
+// A small stand-in for the application: it keeps drawings and screens by
+// name and id as the application does, and records every sound and screen
+// request instead of acting on it ("toggleMusic", "setMusic 1",
+// "playSound 4", "showScreen 0").
+class TestContext : public IContext {
+public:
+    TestContext();
+    ~TestContext() override;
+
+    void toggleMusic() override;
+    std::string toggleFocusName(const std::string& name) override;
+    IDrawing* getDrawing(const std::string& name) override;
+    void playSound(int id) override;
+    void showScreen(int id) override;
+    void setMusic(int id) override;
+    Screen* getScreen(int id) override;
+
+    // Registers a drawing with a blank picture of the given size.
+    Drawing* addDrawing(const std::string& name, Point position, int width, int height, int flags = 0,
+                        bool visible = true);
+    // Registers a composed drawing under a name.
+    ComposedDrawing* addComposed(const std::string& name);
+    // Puts a registered drawing on a screen, as start-up does.
+    void place(const std::string& name, int screenId, bool visible);
+
+    std::vector<std::string> calls;
+
+private:
+    std::vector<std::unique_ptr<Drawing>> ownedDrawings;
+    std::vector<std::unique_ptr<ComposedDrawing>> ownedComposed;
+    std::vector<std::unique_ptr<Screen>> ownedScreens;
+    std::map<std::string, IDrawing*> registry;
+};
+
+}  // namespace kelvo::test
