@@ -19,7 +19,7 @@ def about_picture():
     sc.ground(v, W, 500, H)
     sc.track(v, 0, W, rail_top=560, seed=6)
     for i, n in enumerate((1, 2, 3, 4, 5)):
-        sp.wagon(v.sub(330 + 84 * i, 560 - 53), n, eye=False)
+        sp.wagon(v.sub(330 + 84 * i, 560 - 53), n, lug=False)
     sp.loco(v.sub(752, 560 - 39))
     # the card
     v.shadow(lambda s, col: s.rrect(190, 40, 1010, 480, 28, col), blur=6, offset=(0, 5),
@@ -44,13 +44,13 @@ def about_picture():
     v.rect(260, 276, 940, 278, "#e5dcc6")
     rows = [
         ("Code", "MIT licence"),
-        ("Pictures and sounds", "CC BY 4.0, \u00a9 2026 the Movra developers"),
+        ("Art and sounds", "CC BY 4.0, \u00a9 2026 the Movra developers"),
         ("Font", "DejaVu Sans Bold, Bitstream Vera Fonts licence"),
     ]
     y = 312
     for label, text in rows:
-        v.text(470, y, label, 19, BLUE_TEXT, anchor="rm")
-        v.text(490, y, text, 19, INK, anchor="lm")
+        v.text(440, y, label, 19, BLUE_TEXT, anchor="rm")
+        v.text(460, y, text, 19, INK, anchor="lm")
         y += 42
     v.text(600, 446, "Made with Allegro 5 \u2022 Press Esc or the arrow to go back",
            15, "#7a8391")

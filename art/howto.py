@@ -57,24 +57,27 @@ def page_goal(v):
         sp.wagon(v.sub(140 + 82 * i, rail - 53), n)
     v.text(345, rail + 38, "incoming track", 18, BLUE_TEXT)
     big_arrow(v, 565, 665, rail - 22)
-    sp.wagon(v.sub(872, rail - 53), 2)
+    # the first wagon to leave will couple here
+    v.rrect(868, rail - 31, 946, rail - 2, 5, None, BUTTON, 2)
+    v.text(907, rail - 16, "2 first", 15, BUTTON_DARK)
     sp.loco(v.sub(950, rail - 39))
     v.text(930, rail + 38, "the outgoing train", 18, BLUE_TEXT)
     # the plates with a caption
-    v.rrect(720, 318, 1060, 400, 14, "#eef6ff", "#b9d3ef", 2)
-    plates(v, 742, 336, (2, 1, 3, 5, 4), 1.5)
-    v.text(990, 348, "first", 17, BLUE_TEXT)
-    v.text(990, 372, "2, then 1…", 17, BLUE_TEXT)
+    v.rrect(690, 300, 1060, 412, 14, "#eef6ff", "#b9d3ef", 2)
+    v.text(875, 322, "the number plates: the leaving order", 16, BLUE_TEXT)
+    plates(v, 780, 338, (2, 1, 3, 5, 4), 1.4)
+    v.text(797, 397, "first", 15, BLUE_TEXT)
+    v.text(968, 397, "last", 15, BLUE_TEXT)
 
 
 def page_controls(v):
     frame(v, 2, "The controls")
     rows = [
         (["A"], "Roll the next wagon in under the crane."),
-        (["D"], "Roll the wagon under the crane out to the train."),
-        (["up", "down"], "Lower or raise the crane. Lowering onto a wagon\n"
-                         "hooks it; lowering again sets it down."),
-        (["left", "right"], "Move the crane between the track and the siding."),
+        (["D"], "Roll the wagon under the crane out\nto the train."),
+        (["up", "down"], "Raise or lower the crane. Lowering onto a\n"
+                         "wagon hooks it; lowering again sets it down."),
+        (["left", "right"], "Move the crane between the track\nand the siding."),
     ]
     y = 196
     for keys, text in rows:
@@ -85,20 +88,18 @@ def page_controls(v):
             else:
                 sp.key_cap(v, x, y, 58, arrow=key)
             x += 66
-        v.text(300, y + 29, text, 21, INK, anchor="lm", spacing=0.3, align="left")
+        v.text(300, y + 29, text, 20, INK, anchor="lm", spacing=0.3, align="left")
         y += 78
     # the hook block with its lamp
-    cx = 930
-    v.rrect(835, 196, 1072, 496, 16, "#eef6ff", "#b9d3ef", 2)
-    sp.crane(v.sub(cx - 44 - 90, 300 - 525), GREEN, cable_top=525 - 100)
-    sp.crane(v.sub(cx - 44 + 40, 330 - 525), RED, cable_top=525 - 130)
-    sp.wagon(v.sub(cx - 40 + 40, 330), 4)
-    v.text(cx - 90, 430, "green lamp:", 15, BLUE_TEXT)
-    v.text(cx - 90, 450, "hook empty", 15, BLUE_TEXT)
-    v.text(cx + 40 + 42, 430 + 1, "red lamp:", 15, BLUE_TEXT)
-    v.text(cx + 40 + 42, 450 + 1, "carrying", 15, BLUE_TEXT)
-    # note the Up key shown above is the raise key
-    v.text(cx - 2, 220, "the crane's hook", 16, BLUE_TEXT)
+    v.rrect(850, 196, 1075, 496, 16, "#eef6ff", "#b9d3ef", 2)
+    v.text(962, 220, "the crane's hook", 16, BLUE_TEXT)
+    sp.crane(v.sub(895 - 44, 320 - 525), GREEN, cable_top=525 - 80)
+    sp.crane(v.sub(990 - 4, 340 - 525), RED, cable_top=525 - 100)
+    sp.wagon(v.sub(990, 340), 4)
+    v.text(895, 430, "green lamp:", 14, BLUE_TEXT)
+    v.text(895, 450, "empty", 14, BLUE_TEXT)
+    v.text(1030, 430, "red lamp:", 14, BLUE_TEXT)
+    v.text(1030, 450, "carrying", 14, BLUE_TEXT)
 
 
 def page_stack(v):
@@ -107,23 +108,28 @@ def page_stack(v):
         "Wagons set down on the siding stand on top of each other.",
         "Last in, first out: only the top wagon can be lifted back.",
     ])
-    # a stack of three with the crane taking the top one
-    base = 480
-    x = 300
-    v.rrect(x - 5, base, x + 85, base + 16, 2, "#9d9486", "#6d655a", 1.2)
+    # a stack of three, the crane about to take the top one
+    k = 1.3
+    base, x = 466, 300
+    v.rrect(x - 5 * k, base, x + 85 * k, base + 16, 3, "#9d9486", "#6d655a", 1.2)
+    tops = []
     for i, n in enumerate((1, 4, 2)):
-        sp.wagon(v.sub(x, base - 53 - 30 * i), n, eye=(i == 2))
-    hang = 330
-    sp.crane(v.sub(x - 4, hang - 525 - 20), RED, cable_top=525 + 20 - 280 + 20)
-    sp.wagon(v.sub(x, hang - 20), 5)
-    v.text(x + 40, base + 34, "the siding", 17, BLUE_TEXT)
-    # labels
-    big_arrow(v, 410, 470, 320, sp.GREEN_OK)
-    v.text(490, 312, "lifted last, so it comes off first", 20, sp.GREEN_OK, anchor="lm")
-    sp.check_mark(v, 560, 372, 1.0, sp.GREEN_OK, 5)
-    v.text(590, 374, "wagon 2 is on top: the crane can take it next", 19, INK, anchor="lm")
-    sp.cross_mark(v, 560, 452, 1.0, sp.RED_BAD, 5)
-    v.text(590, 454, "wagon 1 is at the bottom: it has to wait", 19, INK, anchor="lm")
+        top = base - 53 * k - 30 * k * i
+        sp.wagon(v.sub(x, top, k), n, lug=(i == 2))
+        tops.append(top)
+    sp.crane(v.sub(x - 4 * k, tops[2] - 525 * k, k), GREEN,
+             cable_top=(258 - (tops[2] - 525 * k)) / k)
+    v.text(x + 40 * k, base + 32, "the siding", 17, BLUE_TEXT)
+    # what can and cannot be taken
+    ya, yb = tops[2] + 23 * k + 15 * k, tops[0] + 23 * k + 15 * k
+    v.line([(x + 92 * k, ya), (560, ya)], sp.GREEN_OK, 3)
+    sp.check_mark(v, 585, ya, 1.0, sp.GREEN_OK, 5)
+    v.text(615, ya - 12, "Wagon 2 came last: it is on top,", 19, INK, anchor="lm")
+    v.text(615, ya + 14, "so the crane can take it first.", 19, INK, anchor="lm")
+    v.line([(x + 92 * k, yb), (560, yb)], sp.RED_BAD, 3)
+    sp.cross_mark(v, 585, yb, 1.0, sp.RED_BAD, 5)
+    v.text(615, yb - 12, "Wagon 1 came first: it has to wait", 19, INK, anchor="lm")
+    v.text(615, yb + 14, "until 4 and 2 are gone.", 19, INK, anchor="lm")
 
 
 def page_impossible(v):
@@ -138,7 +144,7 @@ def page_impossible(v):
     v.text(256, 410, "wanted order", 17, BLUE_TEXT)
     # the stuck stack
     v.rrect(420, 448, 510, 464, 2, "#9d9486", "#6d655a", 1.2)
-    sp.wagon(v.sub(425, 448 - 53), 1, eye=False)
+    sp.wagon(v.sub(425, 448 - 53), 1, lug=False)
     sp.wagon(v.sub(425, 418 - 53), 2)
     sp.cross_mark(v, 540, 420, 0.9, sp.RED_BAD, 5)
     # the button
@@ -161,8 +167,6 @@ def page_clock(v):
     v.rrect(182, 334, 318, 408, 10, "#fff0ef")
     v.text(250, 318, "SECONDS LEFT", 12, "#3a4a5e")
     v.text(250, 372, "60", 58, "#ff0000")
-    # stopwatch
-    v.circle(250, 470, 4, INK)
     # verdicts in miniature
     sp.verdict(v.sub(420, 300, 0.62), 538, 130, "Correct!", True)
     sp.verdict(v.sub(420, 400, 0.62), 644, 130, "Wrong answer", False)

@@ -79,26 +79,26 @@ def menu_background():
     for x in (350, 860):
         sc.tree(v, x, 530, 1.2)
     # left: a gantry crane lifting wagon 3 off a stacked siding
-    sc.gantry(v, 40, 300, 230, 30, 540, 540, leg_w=18)
-    hang_y = 330
-    sp.crane(v.sub(114, hang_y - 525), "#ff3b30", cable_top=264 - (hang_y - 525))
-    sp.wagon(v.sub(118, hang_y), 3)
-    v.rrect(113, 530, 203, 546, 2, "#9d9486", "#6d655a", 1)
-    sp.wagon(v.sub(118, 530 - 53), 1)
-    sp.wagon(v.sub(118, 500 - 53), 2)
+    g = v.sub(20, 150, 1.25)
+    sc.gantry(g, 20, 250, 60, 26, 336, 336, leg_w=16)
+    hang_y = 150
+    sp.crane(g.sub(85, hang_y - 525), "#ff3b30", cable_top=90 - (hang_y - 525))
+    sp.wagon(g.sub(89, hang_y), 3)
+    g.rrect(84, 320, 174, 336, 2, "#9d9486", "#6d655a", 1)
+    sp.wagon(g.sub(89, 320 - 53), 1)
+    sp.wagon(g.sub(89, 290 - 53), 2)
     # right: the station with its plates and a signal
-    st = v.sub(930, 452)
+    st = v.sub(915, 446, 1.1)
     sc.station_house(st)
-    for i, n in enumerate((2, 4, 1, 5, 3)):
+    for i, n in enumerate((4, 5, 3, 2, 1)):
         sp.plate(st.sub(26 + 27 * i, -21), n)
-    sp.lamp_post(v.sub(890, 526), 40, "#2fd158")
-    # the train along the bottom
+    sp.lamp_post(v.sub(1150, 526, 1.1), 40, "#2fd158")
+    # the train along the bottom: wagons 4 and 5 already at the engine
     sc.track(v, 0, W, rail_top=575, seed=4)
-    k = 1.0
-    tv = v.sub(0, 575 - 53)
-    for i, n in enumerate((5, 4, 2)):
-        sp.wagon(tv.sub(430 + 84 * i, 0), n, eye=False)
-    sp.loco(v.sub(682, 575 - 39))
+    k = 1.3
+    for i, n in enumerate((5, 4)):
+        sp.wagon(v.sub(600 + 104 * i, 575 - 53 * k, k), n, lug=False)
+    sp.loco(v.sub(808, 575 - 39 * k, k))
     # title
     title = "Movra"
     size = 124
@@ -140,7 +140,7 @@ def ready_background():
     v.text(600, 301, "Watch the number plates for the leaving order", 21, "#2f5f9e")
     sc.track(v, 0, W, rail_top=440, seed=9)
     for i, n in enumerate((1, 2, 3, 4, 5)):
-        sp.wagon(v.sub(250 + 84 * i, 440 - 53), n, eye=False)
+        sp.wagon(v.sub(250 + 84 * i, 440 - 53), n, lug=False)
     sp.loco(v.sub(680, 440 - 39))
     return c.final().convert("RGB")
 
@@ -153,9 +153,11 @@ def write_all(data):
     sy = os.path.join(data, "images", "system")
     out = {}
 
-    def put(folder, name, im, **kw):
+    def put(folder, name, im, quantize=False):
+        # Full-colour PNGs stay small here (flat shapes and smooth
+        # gradients), so only the busiest pictures are worth a palette.
         path = os.path.join(folder, name)
-        save_png(im, path, **kw)
+        save_png(im, path, quantize=quantize)
         out[name] = path
 
     # backgrounds
@@ -167,7 +169,7 @@ def write_all(data):
     for key, (label, w, h, gw, gh, size, colour) in BUTTONS.items():
         put(st, key + "F.png", sprite(w, h, lambda v: sp.button(v, w, h, label, size, colour)))
         put(st, key + "N.png", sprite(w + gw, h + gh, lambda v: sp.button(
-            v, w + gw, h + gh, label, size * 1.06, shade(colour, 0.08), hot=True)))
+            v, w + gw, h + gh, label, size * 1.06, shade(colour, 0.18), hot=True)))
     put(st, "soundN.png", sprite(40, 40, lambda v: sp.sound_icon(v, True)))
     put(st, "soundF.png", sprite(40, 40, lambda v: sp.sound_icon(v, False)))
     put(st, "close.png", sprite(40, 40, sp.back_icon))
@@ -197,7 +199,7 @@ def write_all(data):
     put(mv, "craneRed.png", sprite(CRANE_W, CRANE_H, lambda v: sp.crane(v, LAMP_RED)))
 
     # window icon and the long how-to-play strip
-    put(sy, "icon.png", sprite(64, 64, icon), quantize=False)
+    put(sy, "icon.png", sprite(64, 64, icon))
     import howto
     put(mv, "howPlayFull.png", howto.strip())
     import about

@@ -16,8 +16,9 @@ def sky(v, w, h, horizon):
 
 
 def sun(v, x, y, r):
-    v.glow(x, y, r * 1.5, (255, 240, 170, 120), blur=r * 0.5)
-    v.circle(x, y, r, "#ffe27a", "#ffd046", 2)
+    v.glow(x, y, r * 1.25, (255, 236, 150, 110), blur=r * 0.35)
+    v.circle(x, y, r, "#ffd93b", "#ffc21a", 2)
+    v.circle(x - r * 0.25, y - r * 0.25, r * 0.55, (255, 240, 150, 160))
 
 
 def cloud(v, x, y, s=1.0):
@@ -192,13 +193,12 @@ def platform_bank(v):
     v.rect(0, top + 4, 320, top + 5.5, shade(GRAVEL, 0.2))
     from sprites import rails
     rails(v, 180, 320, top, tie_gap=11)
-    # buffer stop left of the siding
-    bx = 188
-    v.poly([(bx, top + 4), (bx + 6, top - 16), (bx + 10, top - 16), (bx + 14, top + 4)],
+    # buffer stop at the siding's end
+    bx = 198
+    v.poly([(bx, top + 4), (bx + 3, top - 7), (bx + 10, top - 7), (bx + 14, top + 4)],
            STEEL_DARK)
-    v.rrect(bx + 2, top - 22, bx + 18, top - 10, 2, LOCO_RED, shade(LOCO_RED, -0.4), 1)
-    v.rect(bx + 3, top - 18, bx + 17, top - 15, WHITE)
-    v.rect(bx + 17, top - 19, bx + 22, top - 13, STEEL)
+    v.rrect(bx + 4, top - 8, bx + 16, top + 1, 1.5, LOCO_RED, shade(LOCO_RED, -0.4), 1)
+    v.rect(bx + 5, top - 5, bx + 15, top - 3, WHITE)
     # a name board on the wall
     v.rrect(40, 33, 150, 58, 5, "#2f7d46", WHITE, 2)
     v.text(95, 45.5, "SIDING", 15, WHITE)

@@ -45,8 +45,9 @@ WAGON_COLOURS = {
 # The wagon picture: 80 x 53, body in the bottom 30 rows (23..52).
 WAGON_W, WAGON_H, WAGON_BODY_TOP = 80, 53, 23
 # The crane picture: the wagon it carries hangs 525 rows below its top
-# and 4 columns right of its left edge.
-CRANE_W, CRANE_H = WAGON_W + 8, 540
+# and 4 columns right of its left edge; the hook reaches down to the
+# lug on the wagon's roof (wagon row 23 = crane row 548).
+CRANE_W, CRANE_H = WAGON_W + 8, 556
 CRANE_HOOK_X = 4 + WAGON_W / 2          # 44
 WAGON_HANG_Y = 525
 LOCO_W, LOCO_H = 110, 39
@@ -65,14 +66,10 @@ def wheel(v, cx, cy, r, rim="#2b2f36", hub=STEEL_LIGHT):
     v.circle(cx, cy, r * 0.28, hub)
 
 
-def wagon(v, n, eye=True):
+def wagon(v, n, lug=True):
     """A numbered box wagon, 80 x 53 units (only rows 23..52 are body)."""
     c = WAGON_COLOURS[n]
     dark, light = shade(c, -0.38), shade(c, 0.3)
-    if eye:
-        # lifting eye on a short post: the crane's hook takes it here
-        v.rect(38.6, 9.5, 41.4, 24.5, STEEL_DARK)
-        v.ring(40, 6.2, 5.4, 2.3, STEEL_DARK)
     # buffers
     for x0, x1 in ((0, 4), (76, 80)):
         v.rect(x0 + (1 if x0 == 0 else 0), 39.5, x1 - (1 if x0 else 0), 44, STEEL)
@@ -86,46 +83,53 @@ def wagon(v, n, eye=True):
     for x in (12.5, 21, 59, 67.5):
         v.rect(x - 0.5, 29, x + 0.5, 43.5, shade(c, -0.18))
     # number badge
-    v.rrect(27.5, 26.4, 52.5, 45.2, 5, WHITE, dark, 1.1)
-    v.text(40, 36.2, str(n), 18, dark if n != 3 else INK)
+    v.rrect(27.5, 27.4, 52.5, 45.2, 5, WHITE, dark, 1.1)
+    v.text(40, 36.7, str(n), 17.5, dark if n != 3 else INK)
     # wheels
     for x in (14.5, 25, 55, 65.5):
         wheel(v, x, 48.3, 4.7)
+    if lug:
+        # lifting lug on the roof: the crane's hook takes the wagon here.
+        # It stays inside the body rows, so a wagon stacked on top hides
+        # nothing of it and it shows nothing through the wagon above.
+        v.rect(35.8, 25.2, 44.2, 26.6, STEEL_DARK)
+        v.arc(40, 26.6, 3.0, 180, 360, STEEL_DARK, 1.6)
 
 
 def wagon_body_only(v, n):
-    wagon(v, n, eye=False)
+    wagon(v, n, lug=False)
 
 
 # -- crane ---------------------------------------------------------------
 
 def crane(v, lamp_colour, cable_top=0):
     """The hoist: two cables from the top down to a hook block with a
-    signal lamp; the hook at the bottom catches a wagon's lifting eye.
+    signal lamp; the hook at the bottom catches the lug on a wagon's roof.
     Drawn in the 88 x 540 picture's units; illustrations may start the
     cable lower (cable_top) to hang it from a shorter bridge."""
     cx = CRANE_HOOK_X
     top, base = cable_top, 0
     # cables
     for x in (cx - 3.2, cx + 3.2):
-        v.line([(x, top + 0), (x, base + 486)], STEEL_DARK, 1.7, round_caps=False)
+        v.line([(x, top), (x, 509)], STEEL_DARK, 1.7, round_caps=False)
     # sheave (pulley) on the block
-    v.circle(cx, 484, 8.5, STEEL_LIGHT, STEEL_DARK, 1.6)
-    v.circle(cx, 484, 2.4, STEEL_DARK)
+    v.circle(cx, 507, 8.5, STEEL_LIGHT, STEEL_DARK, 1.6)
+    v.circle(cx, 507, 2.4, STEEL_DARK)
     # hook block
-    v.rrect(cx - 16, 487, cx + 16, 513, 5, CRANE_YELLOW, CRANE_DARK, 1.4)
+    v.rrect(cx - 16, 510, cx + 16, 536, 5, CRANE_YELLOW, CRANE_DARK, 1.4)
     for i in range(4):
         x = cx - 14 + i * 8
-        v.poly([(x, 509.5), (x + 4, 509.5), (x + 1.5, 512), (x - 2.5, 512)], INK)
-    v.rect(cx - 14.5, 508.5, cx + 14.5, 509.3, CRANE_DARK)
+        v.poly([(x, 532.5), (x + 4, 532.5), (x + 1.5, 535), (x - 2.5, 535)], INK)
+    v.rect(cx - 14.5, 531.5, cx + 14.5, 532.3, CRANE_DARK)
     # lamp
-    v.glow(cx, 498.5, 7.5, rgb(lamp_colour, 150), blur=3.2)
-    v.circle(cx, 498.5, 5.4, lamp_colour, shade(lamp_colour, -0.5), 1.2)
-    v.circle(cx - 1.7, 496.8, 1.6, (255, 255, 255, 220))
-    # hook: shank and curve (the curve passes through the wagon's eye)
-    v.rect(cx + 2.8, 512.5, cx + 6.2, 525, STEEL_DARK)
-    v.arc(cx, 524.0, 4.5, -5, 205, STEEL_DARK, 3.3)
-    v.circle(cx - 4.2, 522.4, 1.7, STEEL_DARK)
+    v.glow(cx, 521.5, 7.5, rgb(lamp_colour, 150), blur=3.2)
+    v.circle(cx, 521.5, 5.4, lamp_colour, shade(lamp_colour, -0.5), 1)
+    v.circle(cx - 1.7, 519.8, 1.6, (255, 255, 255, 220))
+    # hook: shank and curve; the curve's bottom passes through the lug
+    # of a carried wagon (whose roof is drawn over it)
+    v.rect(cx + 2.6, 535.5, cx + 5.8, 547.5, STEEL_DARK)
+    v.arc(cx, 547.5, 4.2, -5, 205, STEEL_DARK, 3.0)
+    v.circle(cx - 3.9, 546.0, 1.5, STEEL_DARK)
 
 
 # -- locomotive ----------------------------------------------------------
@@ -211,9 +215,10 @@ def button(v, w, h, label, size, base=BUTTON, hot=False, r=None):
         v.rrect(0.5, 0.5, w - 0.5, h - 0.5, r + 2, (255, 255, 255, 255))
     v.vgrad(pad, pad, w - pad, h - pad, [(0, top), (0.55, base), (1, bot)], r,
             edge, 1.6)
-    # gloss
-    v.rrect(pad + r * 0.5, pad + 3, w - pad - r * 0.5, pad + (h - 2 * pad) * 0.36,
-            r * 0.5, (255, 255, 255, 70))
+    # a soft light edge along the top
+    v.arc(pad + r, pad + r, r - 2.2, 180, 270, (255, 255, 255, 120), 1.6)
+    v.arc(w - pad - r, pad + r, r - 2.2, 270, 360, (255, 255, 255, 120), 1.6)
+    v.rect(pad + r, pad + 2.2 - 0.8, w - pad - r, pad + 2.2 + 0.8, (255, 255, 255, 120))
     cy = h / 2 + 0.5
     v.text(w / 2, cy + 1.6, label, size, shade(base, -0.5, 200))
     v.text(w / 2, cy, label, size, WHITE)
@@ -304,8 +309,8 @@ def verdict(v, w, h, text, good):
     else:
         cross_mark(v, 68, h / 2, 1.8, base, 9)
     tx = 128 + (w - 10 - 128) / 2
-    v.text(tx, h / 2 + 3.5, text, 60, shade(base, -0.5, 160))
-    v.text(tx, h / 2, text, 60, WHITE)
+    v.text(tx, h / 2 + 3.5, text, 56, shade(base, -0.5, 160))
+    v.text(tx, h / 2, text, 56, WHITE)
 
 
 def title_ribbon(v, w, h, text):

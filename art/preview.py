@@ -1,0 +1,136 @@
+"""Composes preview screenshots of Movra from the generated pictures,
+with every picture at its place on the screen and the screens' drawing
+order (by drawing name). Writes docs/preview-*.png.
+
+    /usr/bin/python3 art/preview.py [page]     (page of the how-to strip, 1..5)
+"""
+
+import os
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "data", "images")
+DOCS = os.path.join(os.path.dirname(HERE), "docs")
+FONT = os.path.join(HERE, "data", "fonts", "badabb.ttf")
+
+# Drawing name -> picture file, as the game loads them.
+FILES = {
+    "aaabackgroundMenu": "statics/aaBackgroundMenu.png",
+    "aaabackgroundF": "statics/aaBackgroundF.png",
+    "aaabackgroundO": "statics/aaBackgroundO.png",
+    "aboutInfo": "system/aboutInfo.jpg",
+    "zhowPlayBig": "statics/howPlayBig.png",
+    "cincorrectAnswer": "statics/incorrectAnswer.png",
+    "zback": "statics/close.png",
+    "light1N": "statics/lightGreen.png", "light2N": "statics/lightGreen.png",
+    "light1F": "statics/lightRed.png", "light2F": "statics/lightRed.png",
+    "craneGreenComp": "movables/craneGreen.png",
+    "craneRedComp": "movables/craneRed.png",
+}
+for n in range(1, 6):
+    FILES["tn%d" % n] = "statics/n%d.png" % n
+for name in ("howPlayFull", "loco", "wagon", "wagon0", "wagon1", "wagon2", "wagon3",
+             "wagon4"):
+    FILES[name] = "movables/%s.png" % name
+for i in range(5):
+    FILES["sliderNode%dN" % i] = "movables/sliderNodeN.png"
+    FILES["sliderNode%dF" % i] = "movables/sliderNodeF.png"
+
+
+def picture(name):
+    rel = FILES.get(name)
+    if rel is None:
+        folder = "statics"
+        rel = "%s/%s.png" % (folder, name)
+    return Image.open(os.path.join(DATA, rel)).convert("RGBA")
+
+
+def compose(drawings):
+    """drawings: {name: (x, y)}, drawn in byte order of the names."""
+    screen = Image.new("RGBA", (1200, 600), (0, 0, 0, 255))
+    for name in sorted(drawings, key=lambda s: s.encode()):
+        x, y = drawings[name]
+        pic = picture(name)
+        layer = Image.new("RGBA", screen.size, (0, 0, 0, 0))
+        layer.paste(pic, (x, y))
+        screen.alpha_composite(layer)
+    return screen
+
+
+def menu():
+    return compose({
+        "aaabackgroundMenu": (0, 0), "startF": (405, 263), "howToPlayF": (432, 355),
+        "aboutF": (522, 445), "soundN": (1150, 10),
+    })
+
+
+def play():
+    # Wanted order 1 3 5 4 2: 1 and 3 have left, 2 and 4 wait on the
+    # siding (4 on top), and the raised crane carries 5 over the track.
+    order = (1, 3, 5, 4, 2)
+    d = {
+        "aaabackgroundMenu": (0, 0), "aaabackgroundO": (0, 0), "impossibleF": (761, 49),
+        "light1F": (470, 529), "light2F": (611, 529), "loco": (1090, 531),
+        "platform": (27, 427), "soundN": (1150, 10), "station": (794, 438),
+        "wagon": (239, 435), "zback": (20, 10),
+        "craneRedComp": (499, -283),
+        "wagon0": (1013, 517), "wagon2": (938, 517),       # wagons 1 and 3, delivered
+        "wagon1": (238, 382), "wagon3": (238, 352),        # wagons 2 and 4 on the siding
+        "wagon4": (503, -283 + 525),                       # wagon 5 on the hook
+    }
+    for k, n in enumerate(order):
+        d["tn%d" % n] = (820 + 27 * k, 417)
+    screen = compose(d)
+    draw = ImageDraw.Draw(screen)
+    font = ImageFont.truetype(FONT, 50)
+    # the game's clock: red, centred on x 100, top at y 100
+    draw.text((100, 100), "%2d" % 42, font=font, fill=(255, 0, 0), anchor="ma")
+    return screen
+
+
+def howto(page=2):
+    i = page - 1
+    d = {
+        "aaabackgroundF": (0, 0), "zhowPlayBig": (387, 20), "right": (1130, 262),
+        "sliderSeparator": (444, 565), "soundN": (1150, 10), "zback": (20, 10),
+    }
+    if i > 0:
+        d["left"] = (23, 262)
+    for k in range(5):
+        d["sliderNode%dF" % k] = (410 + 87 * k, 553)
+    d["sliderNode%dN" % i] = (410 + 87 * i, 553)
+    screen = compose(d)
+    strip = picture("howPlayFull")
+    page_pic = strip.crop((1200 * i, 0, 1200 * (i + 1), strip.height))
+    # the strip lies under everything but the background
+    base = compose({"aaabackgroundF": (0, 0)})
+    base.alpha_composite(page_pic, (0, 0))
+    top = {k: v for k, v in d.items() if k != "aaabackgroundF"}
+    for name in sorted(top, key=lambda s: s.encode()):
+        pic = picture(name)
+        layer = Image.new("RGBA", base.size, (0, 0, 0, 0))
+        layer.paste(pic, top[name])
+        base.alpha_composite(layer)
+    return base
+
+
+def about():
+    return compose({"aaabackgroundMenu": (0, 0), "aboutInfo": (0, 0), "soundN": (1150, 10),
+                    "zback": (20, 10)})
+
+
+def main(argv):
+    os.makedirs(DOCS, exist_ok=True)
+    page = int(argv[1]) if len(argv) > 1 else 2
+    shots = {"menu": menu(), "play": play(), "howto": howto(page), "about": about()}
+    for name, im in shots.items():
+        im.convert("RGB").save(os.path.join(DOCS, "preview-%s.png" % name), optimize=True)
+    if len(argv) > 2:  # every how-to page, for checking the strip
+        for p in range(1, 6):
+            howto(p).convert("RGB").save(os.path.join(argv[2], "howto-%d.png" % p))
+
+
+if __name__ == "__main__":
+    main(sys.argv)

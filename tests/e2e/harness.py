@@ -1,0 +1,299 @@
+"""Drives the real Movra binary in a virtual display of its own.
+
+Each test module starts one Xvfb server; a Game starts the program in it with
+a silent sound device, sends real X input with xdotool, and reads what the
+window shows from screenshots, comparing regions with the game's own pictures.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+from PIL import Image, ImageChops
+
+BIN_DIR = os.environ["MOVRA_BIN_DIR"]
+ART_DIR = os.environ["MOVRA_ART_DIR"]
+SOURCE_DIR = os.environ["MOVRA_SOURCE_DIR"]
+GAME = os.environ.get("MOVRA_GAME", os.path.join(BIN_DIR, "movra"))
+SILENT_AUDIO = os.path.join(SOURCE_DIR, "tests", "support", "alsa-null.conf")
+LSAN_SUPPRESSIONS = os.path.join(SOURCE_DIR, "tests", "support", "lsan.supp")
+
+# Where start-up lays out the pictures the tests look for.
+PICTURES = {
+    "startF": ("images/statics/startF.png", 405, 263),
+    "startN": ("images/statics/startN.png", 399, 257),
+    "howToPlayF": ("images/statics/howToPlayF.png", 432, 355),
+    "howToPlayN": ("images/statics/howToPlayN.png", 426, 350),
+    "aboutF": ("images/statics/aboutF.png", 522, 445),
+    "aboutN": ("images/statics/aboutN.png", 517, 440),
+    "soundN": ("images/statics/soundN.png", 1150, 10),
+    "soundF": ("images/statics/soundF.png", 1150, 10),
+    "zback": ("images/statics/close.png", 20, 10),
+    "impossibleF": ("images/statics/impossibleF.png", 761, 49),
+    "impossibleN": ("images/statics/impossibleN.png", 754, 42),
+    "correctAnswer": ("images/statics/correctAnswer.png", 331, 222),
+    "cincorrectAnswer": ("images/statics/incorrectAnswer.png", 278, 222),
+    "aboutInfo": ("images/system/aboutInfo.jpg", 0, 0),
+    "left": ("images/statics/left.png", 23, 262),
+    "right": ("images/statics/right.png", 1130, 262),
+    "light1F": ("images/statics/lightRed.png", 470, 529),
+    "light1N": ("images/statics/lightGreen.png", 470, 535),
+    "backgroundMenu": ("images/statics/aaBackgroundMenu.png", 0, 0),
+    "backgroundPlay": ("images/statics/aaBackgroundO.png", 0, 0),
+    "backgroundTransition": ("images/statics/aaBackgroundF.png", 0, 0),
+}
+
+# The game clock's text, centred on (100, 100); it changes every second.
+CLOCK_BOX = (30, 95, 170, 165)
+
+PLATE_Y = 417
+PLATE_XS = [928, 901, 874, 847, 820]  # the first wanted wagon's plate stands at the right
+
+
+def centre(name):
+    path, x, y = PICTURES[name]
+    width, height = picture(path).size
+    return x + width // 2, y + height // 2
+
+
+_pictures = {}
+
+
+def picture(path):
+    if path not in _pictures:
+        _pictures[path] = Image.open(os.path.join(ART_DIR, path)).convert("RGBA")
+    return _pictures[path]
+
+
+def difference(shot, path, x, y):
+    """Mean difference per channel between a screenshot region and the
+    opaque pixels of a picture drawn at (x, y)."""
+    art = picture(path)
+    region = shot.crop((x, y, x + art.width, y + art.height)).convert("RGB")
+    opaque = art.getchannel("A").point(lambda a: 255 if a == 255 else 0)
+    diff = ImageChops.difference(region, art.convert("RGB"))
+    black = Image.new("RGB", art.size)
+    masked = Image.composite(diff, black, opaque)
+    count = sum(1 for a in opaque.getdata() if a)
+    if count == 0:
+        return 0.0
+    total = sum(sum(pixel) for pixel in masked.getdata())
+    return total / (3 * count)
+
+
+class VirtualDisplay:
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            self.name = ":" + numbers.readline().strip()
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.name
+        return env
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+class Game:
+    """One run of the game binary in the given display."""
+
+    def __init__(self, display, binary=GAME, cwd=None, env=None, clock=None):
+        self.display = display
+        run_env = display.env()
+        run_env["ALSA_CONFIG_PATH"] = SILENT_AUDIO
+        run_env["LSAN_OPTIONS"] = "suppressions=" + LSAN_SUPPRESSIONS + ":print_suppressions=0"
+        if env:
+            run_env.update(env)
+        command = [binary]
+        if clock:
+            # The wanted order is drawn from the wall clock; a fixed start time
+            # makes it known in advance.
+            command = ["faketime", "-f", clock] + command
+        self.process = subprocess.Popen(command, cwd=cwd or tempfile.gettempdir(), env=run_env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.window = None
+
+    def wait_for_window(self, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.process.poll() is not None:
+                self.wait()
+                raise AssertionError("the game ended before its window opened: "
+                                     + self.stderr.decode(errors="replace"))
+            found = self.xdotool("search", "--name", "^Movra$", check=False).split()
+            if found:
+                self.window = found[0]
+                # Wait until the menu has been drawn.
+                if self.wait_until(lambda shot: difference(shot, *PICTURES["startF"]) < 12, timeout=20):
+                    return self
+                raise AssertionError("the menu never showed")
+            time.sleep(0.1)
+        raise AssertionError("no window titled Movra appeared")
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.display.env(), capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise AssertionError("xdotool %s failed: %s" % (" ".join(args), result.stderr))
+        return result.stdout
+
+    def point_at(self, x, y):
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y))
+        time.sleep(0.05)
+        # A second, small movement makes sure the game sees the pointer over its target.
+        self.xdotool("mousemove", "--window", self.window, str(x + 1), str(y + 1))
+        time.sleep(0.15)
+
+    def click_on(self, name):
+        self.point_at(*centre(name))
+        self.xdotool("click", "1")
+        time.sleep(0.2)
+
+    def key(self, name, pause=0.1):
+        self.xdotool("key", "--window", self.window, name)
+        time.sleep(pause)
+
+    def screenshot(self):
+        data = subprocess.run(["import", "-window", "root", "png:-"], env=self.display.env(),
+                              capture_output=True, check=True).stdout
+        path = tempfile.mktemp(suffix=".png")
+        with open(path, "wb") as f:
+            f.write(data)
+        shot = Image.open(path).convert("RGB")
+        os.unlink(path)
+        return shot
+
+    def shows(self, name, shot=None, tolerance=12):
+        shot = shot or self.screenshot()
+        return difference(shot, *PICTURES[name]) < tolerance
+
+    def wait_until(self, condition, timeout=10, interval=0.1):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if condition(self.screenshot()):
+                return True
+            time.sleep(interval)
+        return False
+
+    def wait_still(self, timeout=10):
+        """Waits until nothing on the screen moves but the clock."""
+        def still_part(shot):
+            shot.paste((0, 0, 0), CLOCK_BOX)
+            return shot.tobytes()
+
+        deadline = time.time() + timeout
+        previous = still_part(self.screenshot())
+        while time.time() < deadline:
+            time.sleep(0.08)
+            current = still_part(self.screenshot())
+            if current == previous:
+                return
+            previous = current
+        raise AssertionError("the screen never came to rest")
+
+    def wait_to_show(self, name, timeout=10):
+        return self.wait_until(lambda shot: difference(shot, *PICTURES[name]) < 12, timeout)
+
+    def plates(self, shot=None):
+        """The wanted order as the number plates show it, first wagon first."""
+        shot = shot or self.screenshot()
+        order = []
+        for x in PLATE_XS:
+            scores = {n: difference(shot, "images/statics/n%d.png" % n, x, PLATE_Y) for n in range(1, 6)}
+            order.append(min(scores, key=scores.get))
+        return order
+
+    def close(self, timeout=30):
+        """Asks the window to close as its close button does; returns the exit code."""
+        subprocess.run([os.path.join(BIN_DIR, "close_window"), self.window], env=self.display.env(), check=True)
+        return self.wait(timeout)
+
+    def wait(self, timeout=30):
+        try:
+            self.stdout, self.stderr = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            raise
+        return self.process.returncode
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGKILL)
+        self.process.communicate()
+
+
+class GameTestCase(unittest.TestCase):
+    """Gives each test module one virtual display."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = VirtualDisplay()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.stop()
+
+    def start_game(self, **kwargs):
+        game = Game(self.display, **kwargs)
+        self.addCleanup(game.kill)
+        return game.wait_for_window()
+
+
+def copy_game(folder, binary=GAME):
+    """Copies the game binary alone into a folder, without its archive."""
+    target = os.path.join(folder, "movra")
+    shutil.copy(binary, target)
+    return target
+
+
+HOW_TO_PLAY = "images/movables/howPlayFull.png"
+# A part of each page that nothing else on the screen covers.
+PAGE_SAMPLE = (120, 130, 1080, 250)
+
+
+def page_difference(shot, page):
+    left, top, right, bottom = PAGE_SAMPLE
+    strip = picture(HOW_TO_PLAY).convert("RGB")
+    expected = strip.crop((page * 1200 + left, top, page * 1200 + right, bottom))
+    region = shot.crop(PAGE_SAMPLE).convert("RGB")
+    diff = ImageChops.difference(region, expected)
+    return sum(sum(pixel) for pixel in diff.getdata()) / (3 * expected.width * expected.height)
+
+
+def shown_page(shot):
+    """The how-to-play page on the screen, or None."""
+    scores = {page: page_difference(shot, page) for page in range(5)}
+    page = min(scores, key=scores.get)
+    return page if scores[page] < 12 else None
+
+
+
+LEAK_REPORT = re.compile(r"\n?=+\n==\d+==ERROR: LeakSanitizer")
+
+
+def own_output(stderr):
+    """What the game itself wrote to standard error, without a leak report of
+    the sanitizer build; fails on any sanitizer report that concerns the
+    game's own code."""
+    text = stderr.decode(errors="replace")
+    if "ERROR: AddressSanitizer" in text or "runtime error:" in text:
+        raise AssertionError("sanitizer report:\n" + text)
+    parts = LEAK_REPORT.split(text, maxsplit=1)
+    if len(parts) == 2:
+        # Leaks inside the X, GL and sound libraries, including drivers they
+        # unload before exit, are theirs; one that passes through the game's
+        # own code is ours.
+        for block in parts[1].split("\n\n"):
+            if "leak of" in block and ("kelvo::" in block or "/src/" in block):
+                raise AssertionError("the game leaks:\n" + block)
+    return parts[0]

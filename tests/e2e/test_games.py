@@ -1,0 +1,163 @@
+"""Whole games through the real binary: the wanted order is read from the
+number plates and checked against the order the game's own shuffle draws
+under the same fixed clock; then the game is played with real key presses
+and clicks, and the verdict is read from the screen."""
+import os
+import subprocess
+import time
+import unittest
+
+import harness
+
+# The game runs with its wall clock starting at this moment, so the wanted
+# order of each game follows from how long after start-up it begins.
+CLOCK_START = "2026-03-14 15:09:26"
+CLOCK_EPOCH = 1773500966  # the same moment in seconds since 1970, UTC
+
+# The crane's stations, as the key commands move it.
+TRACK, SIDING = "track", "siding"
+
+
+def wanted_order_at(epoch):
+    """The order a game started at this second draws, by the game's own puzzle."""
+    stamp = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(epoch))
+    output = subprocess.run(["faketime", "-f", stamp, os.path.join(harness.BIN_DIR, "wanted_order")],
+                            env=dict(os.environ, TZ="UTC"), capture_output=True, text=True, check=True).stdout
+    return [int(n) for n in output.split()]
+
+
+def shunting_plan(order):
+    """The moves that form the wanted order with a stack for a siding, or None.
+    Each move is "through" (incoming straight out), "park" (incoming onto the
+    siding) or "fetch" (the siding's top out)."""
+    incoming = list(range(1, len(order) + 1))
+    siding = []
+    plan = []
+    for wanted in order:
+        if siding and siding[-1] == wanted:
+            siding.pop()
+            plan.append("fetch")
+            continue
+        while incoming and incoming[0] != wanted:
+            siding.append(incoming.pop(0))
+            plan.append("park")
+        if not incoming:
+            return None
+        incoming.pop(0)
+        plan.append("through")
+    return plan
+
+
+class Player:
+    """Plays shunting moves with the keys, waiting for every animation to end."""
+
+    def __init__(self, game):
+        self.game = game
+        self.crane = TRACK
+
+    def press(self, key):
+        self.game.key(key, pause=0.05)
+        self.game.wait_still()
+
+    def crane_to(self, station):
+        if self.crane != station:
+            self.press("Left" if station == SIDING else "Right")
+            self.crane = station
+
+    def through(self):
+        self.press("a")
+        self.press("d")
+
+    def park(self):
+        self.press("a")
+        self.crane_to(TRACK)
+        self.press("Down")   # hook the wagon
+        self.press("Up")
+        self.crane_to(SIDING)
+        self.press("Down")   # set it on top of the siding
+        self.press("Up")
+
+    def fetch(self):
+        self.crane_to(SIDING)
+        self.press("Down")   # take the top wagon
+        self.press("Up")
+        self.crane_to(TRACK)
+        self.press("Down")   # set it down under the track station
+        self.press("Up")
+        self.press("d")
+
+
+class WholeGames(harness.GameTestCase):
+    def start_clocked_game(self):
+        self.started = time.time()
+        return self.start_game(clock="@" + CLOCK_START, env={"TZ": "UTC"})
+
+    def begin_round(self, game):
+        """Starts a game from the menu; returns the wanted order shown on the plates."""
+        clicked = time.time() - self.started
+        game.click_on("startF")
+        self.assertTrue(game.wait_to_show("impossibleF", timeout=5), "the play screen never showed")
+        game.wait_still()
+        order = game.plates()
+        seconds = int(clicked)
+        candidates = [wanted_order_at(CLOCK_EPOCH + s) for s in range(seconds - 1, seconds + 3)]
+        self.assertIn(order, candidates, "the plates show an order the shuffle does not draw then")
+        return order
+
+    def round_until(self, game, wanted, tries=25):
+        """Starts games until one's order satisfies `wanted`; returns that order."""
+        for _ in range(tries):
+            order = self.begin_round(game)
+            if wanted(order):
+                return order
+            game.key("Escape")
+            self.assertTrue(game.wait_to_show("startF"))
+            time.sleep(0.6)  # the next game draws in another second
+        self.fail("no suitable wanted order came up")
+
+    def test_forming_a_solvable_order_wins(self):
+        game = self.start_clocked_game()
+        order = self.round_until(game, lambda order: shunting_plan(order) is not None)
+        player = Player(game)
+        for move in shunting_plan(order):
+            self.assertFalse(game.shows("correctAnswer"), "the game ended before the last delivery")
+            getattr(player, move)()
+        self.assertTrue(game.wait_to_show("correctAnswer", timeout=5))
+        self.assertFalse(game.shows("cincorrectAnswer"))
+
+    def test_declaring_an_unsolvable_order_impossible_is_right(self):
+        game = self.start_clocked_game()
+        self.round_until(game, lambda order: shunting_plan(order) is None)
+        game.click_on("impossibleF")
+        self.assertTrue(game.wait_to_show("correctAnswer", timeout=5))
+
+    def test_declaring_a_solvable_order_impossible_is_wrong(self):
+        game = self.start_clocked_game()
+        self.round_until(game, lambda order: shunting_plan(order) is not None)
+        game.click_on("impossibleF")
+        self.assertTrue(game.wait_to_show("cincorrectAnswer", timeout=5))
+
+    def test_delivering_a_wrong_order_is_wrong(self):
+        game = self.start_clocked_game()
+        self.begin_round(game)
+        player = Player(game)
+        # No wagon keeps its place in a wanted order, so the incoming order is always wrong.
+        for _ in range(5):
+            player.through()
+        self.assertTrue(game.wait_to_show("cincorrectAnswer", timeout=5))
+        self.assertFalse(game.shows("correctAnswer"))
+
+    def test_the_clock_running_out_loses(self):
+        game = self.start_clocked_game()
+        self.begin_round(game)
+        time.sleep(45)
+        self.assertFalse(game.shows("cincorrectAnswer"), "the game ended before its minute was up")
+        self.assertTrue(game.wait_to_show("cincorrectAnswer", timeout=30))
+        # The clock stands still once the game is over.
+        first = game.screenshot().crop(harness.CLOCK_BOX)
+        time.sleep(1.5)
+        self.assertEqual(first.tobytes(), game.screenshot().crop(harness.CLOCK_BOX).tobytes())
+
+
+if __name__ == "__main__":
+    unittest.main()
