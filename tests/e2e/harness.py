@@ -4,6 +4,8 @@ Each test module starts one Xvfb server; a Game starts the program in it with
 a silent sound device, sends real X input with xdotool, and reads what the
 window shows from screenshots, comparing regions with the game's own pictures.
 """
+import ctypes
+import glob
 import os
 import re
 import shutil
@@ -85,12 +87,24 @@ def difference(shot, path, x, y):
     return total / (3 * count)
 
 
+def _die_with_parent():
+    """Makes a started process end when the test process ends, however it ends."""
+    libc = ctypes.CDLL("libc.so.6", use_errno=True)
+    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+PR_SET_PDEATHSIG = 1
+
+FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1") + [""])[0]
+
+
 class VirtualDisplay:
     def __init__(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
         os.close(write_end)
         with os.fdopen(read_end) as numbers:
             self.name = ":" + numbers.readline().strip()
@@ -108,23 +122,24 @@ class VirtualDisplay:
 class Game:
     """One run of the game binary in the given display."""
 
-    def __init__(self, display, binary=GAME, cwd=None, env=None, clock=None):
+    def __init__(self, display, binary=GAME, cwd=None, env=None, clock=None, command=None):
         self.display = display
         run_env = display.env()
         run_env["ALSA_CONFIG_PATH"] = SILENT_AUDIO
         run_env["LSAN_OPTIONS"] = "suppressions=" + LSAN_SUPPRESSIONS + ":print_suppressions=0"
         if env:
             run_env.update(env)
-        command = [binary]
         if clock:
             # The wanted order is drawn from the wall clock; a fixed start time
             # makes it known in advance.
-            command = ["faketime", "-f", clock] + command
-        self.process = subprocess.Popen(command, cwd=cwd or tempfile.gettempdir(), env=run_env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            run_env["LD_PRELOAD"] = FAKETIME_LIBRARY
+            run_env["FAKETIME"] = clock
+        self.process = subprocess.Popen(command or [binary], cwd=cwd or tempfile.gettempdir(), env=run_env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        preexec_fn=_die_with_parent)
         self.window = None
 
-    def wait_for_window(self, timeout=30):
+    def wait_for_window(self, timeout=60):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if self.process.poll() is not None:
@@ -135,7 +150,8 @@ class Game:
             if found:
                 self.window = found[0]
                 # Wait until the menu has been drawn.
-                if self.wait_until(lambda shot: difference(shot, *PICTURES["startF"]) < 12, timeout=20):
+                menu = lambda shot: difference(shot, *PICTURES["startF"]) < 12  # noqa: E731
+                if self.wait_until(menu, timeout=max(5, deadline - time.time())):
                     return self
                 raise AssertionError("the menu never showed")
             time.sleep(0.1)
@@ -160,7 +176,8 @@ class Game:
         time.sleep(0.2)
 
     def key(self, name, pause=0.1):
-        self.xdotool("key", "--window", self.window, name)
+        # Real key presses through the XTEST extension reach the window under the pointer.
+        self.xdotool("key", name)
         time.sleep(pause)
 
     def screenshot(self):
@@ -297,3 +314,46 @@ def own_output(stderr):
             if "leak of" in block and ("kelvo::" in block or "/src/" in block):
                 raise AssertionError("the game leaks:\n" + block)
     return parts[0]
+
+
+# The crane's stations, as the key commands move it.
+TRACK, SIDING = "track", "siding"
+
+
+class Player:
+    """Plays shunting moves with the keys, waiting for every animation to end."""
+
+    def __init__(self, game):
+        self.game = game
+        self.crane = TRACK
+
+    def press(self, key):
+        self.game.key(key, pause=0.05)
+        self.game.wait_still()
+
+    def crane_to(self, station):
+        if self.crane != station:
+            self.press("Left" if station == SIDING else "Right")
+            self.crane = station
+
+    def through(self):
+        self.press("a")
+        self.press("d")
+
+    def park(self):
+        self.press("a")
+        self.crane_to(TRACK)
+        self.press("Down")   # hook the wagon
+        self.press("Up")
+        self.crane_to(SIDING)
+        self.press("Down")   # set it on top of the siding
+        self.press("Up")
+
+    def fetch(self):
+        self.crane_to(SIDING)
+        self.press("Down")   # take the top wagon
+        self.press("Up")
+        self.crane_to(TRACK)
+        self.press("Down")   # set it down under the track station
+        self.press("Up")
+        self.press("d")

@@ -14,10 +14,6 @@ import harness
 CLOCK_START = "2026-03-14 15:09:26"
 CLOCK_EPOCH = 1773500966  # the same moment in seconds since 1970, UTC
 
-# The crane's stations, as the key commands move it.
-TRACK, SIDING = "track", "siding"
-
-
 def wanted_order_at(epoch):
     """The order a game started at this second draws, by the game's own puzzle."""
     stamp = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(epoch))
@@ -46,45 +42,6 @@ def shunting_plan(order):
         incoming.pop(0)
         plan.append("through")
     return plan
-
-
-class Player:
-    """Plays shunting moves with the keys, waiting for every animation to end."""
-
-    def __init__(self, game):
-        self.game = game
-        self.crane = TRACK
-
-    def press(self, key):
-        self.game.key(key, pause=0.05)
-        self.game.wait_still()
-
-    def crane_to(self, station):
-        if self.crane != station:
-            self.press("Left" if station == SIDING else "Right")
-            self.crane = station
-
-    def through(self):
-        self.press("a")
-        self.press("d")
-
-    def park(self):
-        self.press("a")
-        self.crane_to(TRACK)
-        self.press("Down")   # hook the wagon
-        self.press("Up")
-        self.crane_to(SIDING)
-        self.press("Down")   # set it on top of the siding
-        self.press("Up")
-
-    def fetch(self):
-        self.crane_to(SIDING)
-        self.press("Down")   # take the top wagon
-        self.press("Up")
-        self.crane_to(TRACK)
-        self.press("Down")   # set it down under the track station
-        self.press("Up")
-        self.press("d")
 
 
 class WholeGames(harness.GameTestCase):
@@ -118,7 +75,7 @@ class WholeGames(harness.GameTestCase):
     def test_forming_a_solvable_order_wins(self):
         game = self.start_clocked_game()
         order = self.round_until(game, lambda order: shunting_plan(order) is not None)
-        player = Player(game)
+        player = harness.Player(game)
         for move in shunting_plan(order):
             self.assertFalse(game.shows("correctAnswer"), "the game ended before the last delivery")
             getattr(player, move)()
@@ -140,7 +97,7 @@ class WholeGames(harness.GameTestCase):
     def test_delivering_a_wrong_order_is_wrong(self):
         game = self.start_clocked_game()
         self.begin_round(game)
-        player = Player(game)
+        player = harness.Player(game)
         # No wagon keeps its place in a wanted order, so the incoming order is always wrong.
         for _ in range(5):
             player.through()

@@ -1,1 +1,849 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <queue>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "puzzle/Countdown.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/Wagon.h"
+#include "puzzle/WagonList.h"
+
+namespace kelvo {
+namespace {
+
+using Order = std::vector<std::int32_t>;
+
+// ---------------------------------------------------------------------------
+// An independent model of the yard and a search over the crane's moves. It
+// knows only the four moves and what each of them may do; it tells whether
+// a wanted order can be delivered and, if so, which moves deliver it.
+
+enum class Move { TakeFromIncoming, TakeFromSiding, DropOnSiding, Deliver };
+
+const char* moveName(Move move) {
+    switch (move) {
+        case Move::TakeFromIncoming: return "take from incoming";
+        case Move::TakeFromSiding: return "take from siding";
+        case Move::DropOnSiding: return "drop on siding";
+        case Move::Deliver: return "deliver";
+    }
+    return "?";
+}
+
+constexpr Move allMoves[] = {Move::TakeFromIncoming, Move::TakeFromSiding, Move::DropOnSiding, Move::Deliver};
+
+struct Yard {
+    Order incoming;  // front first
+    Order siding;    // top last
+    std::int32_t held = -1;
+    Order delivered;
+
+    bool operator<(const Yard& other) const {
+        return std::tie(incoming, siding, held, delivered) <
+               std::tie(other.incoming, other.siding, other.held, other.delivered);
+    }
+};
+
+std::optional<Yard> applyMove(const Yard& yard, Move move) {
+    Yard next = yard;
+    switch (move) {
+        case Move::TakeFromIncoming:
+            if (next.held != -1 || next.incoming.empty()) return std::nullopt;
+            next.held = next.incoming.front();
+            next.incoming.erase(next.incoming.begin());
+            break;
+        case Move::TakeFromSiding:
+            if (next.held != -1 || next.siding.empty()) return std::nullopt;
+            next.held = next.siding.back();
+            next.siding.pop_back();
+            break;
+        case Move::DropOnSiding:
+            if (next.held == -1) return std::nullopt;
+            next.siding.push_back(next.held);
+            next.held = -1;
+            break;
+        case Move::Deliver:
+            if (next.held == -1) return std::nullopt;
+            next.delivered.push_back(next.held);
+            next.held = -1;
+            break;
+    }
+    return next;
+}
+
+Order ascending(std::int32_t count) {
+    Order order;
+    for (std::int32_t n = 1; n <= count; ++n) order.push_back(n);
+    return order;
+}
+
+// Breadth-first over every yard the moves can reach from the full incoming
+// train. A delivered wagon can never be taken back, so a yard whose
+// deliveries already differ from the start of the wanted order is dropped.
+std::optional<std::vector<Move>> searchMoves(const Order& wanted) {
+    Yard start;
+    start.incoming = ascending(static_cast<std::int32_t>(wanted.size()));
+    std::map<Yard, std::pair<Yard, Move>> cameFrom;
+    std::set<Yard> seen{start};
+    std::queue<Yard> open;
+    open.push(start);
+    while (!open.empty()) {
+        const Yard yard = open.front();
+        open.pop();
+        if (yard.delivered == wanted) {
+            std::vector<Move> moves;
+            Yard at = yard;
+            while (cameFrom.count(at) != 0) {
+                const auto& step = cameFrom.at(at);
+                moves.push_back(step.second);
+                at = step.first;
+            }
+            std::reverse(moves.begin(), moves.end());
+            return moves;
+        }
+        for (Move move : allMoves) {
+            const std::optional<Yard> next = applyMove(yard, move);
+            if (!next) continue;
+            if (!std::equal(next->delivered.begin(), next->delivered.end(), wanted.begin())) continue;
+            if (!seen.insert(*next).second) continue;
+            cameFrom.emplace(*next, std::make_pair(yard, move));
+            open.push(*next);
+        }
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Orders.
+
+bool isPermutationOfOneTo(const Order& order, std::int32_t count) {
+    Order sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted == ascending(count);
+}
+
+// Position i holds wagon order[i]; following position -> wagon -> its
+// incoming position must visit every position before it comes back.
+bool isSingleCycle(const Order& order) {
+    const std::int32_t count = static_cast<std::int32_t>(order.size());
+    if (!isPermutationOfOneTo(order, count)) return false;
+    std::int32_t position = 0;
+    std::int32_t steps = 0;
+    do {
+        position = order[static_cast<std::size_t>(position)] - 1;
+        ++steps;
+    } while (position != 0 && steps <= count);
+    return steps == count;
+}
+
+// Three wagons x, y, z wanted in that order with y < z < x. When x leaves,
+// y and z have already come off the incoming track and wait on the siding,
+// z on top of y because it came later; y is wanted first but lies beneath.
+bool hasBuriedTriple(const Order& order) {
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (std::size_t j = i + 1; j < order.size(); ++j)
+            for (std::size_t k = j + 1; k < order.size(); ++k)
+                if (order[j] < order[k] && order[k] < order[i]) return true;
+    return false;
+}
+
+// Every outcome of the exchange scheme of the shuffle: for i from the back
+// down to 1, position i is exchanged with one position r below it.
+void collectExchangeOutcomes(Order order, std::size_t i, std::vector<Order>& outcomes) {
+    if (i == 0) {
+        outcomes.push_back(order);
+        return;
+    }
+    for (std::size_t r = 0; r < i; ++r) {
+        Order next = order;
+        std::swap(next[i], next[r]);
+        collectExchangeOutcomes(next, i - 1, outcomes);
+    }
+}
+
+std::vector<Order> exchangeOutcomes(std::int32_t count) {
+    std::vector<Order> outcomes;
+    collectExchangeOutcomes(ascending(count), static_cast<std::size_t>(count - 1), outcomes);
+    return outcomes;
+}
+
+std::set<Order> singleCycleOrders(std::int32_t count) {
+    std::set<Order> cycles;
+    Order order = ascending(count);
+    do {
+        if (isSingleCycle(order)) cycles.insert(order);
+    } while (std::next_permutation(order.begin(), order.end()));
+    return cycles;
+}
+
+std::string describe(const Order& order) {
+    std::string text = "(";
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        text += (i ? ", " : "") + std::to_string(order[i]);
+    }
+    return text + ")";
+}
+
+// ---------------------------------------------------------------------------
+// Driving a puzzle.
+
+std::string wagonName(std::int32_t number) { return "wagon" + std::to_string(number - 1); }
+
+// What the new-game code does.
+void startNewGame(Puzzle& puzzle) {
+    puzzle.prepare();
+    for (std::int32_t n = 1; n <= puzzle.getWagonCount(); ++n) {
+        puzzle.addWagon(Wagon(n, wagonName(n)));
+    }
+    puzzle.startGame();
+}
+
+Order wantedOrder(Puzzle& puzzle) {
+    Order order;
+    const std::int32_t shown = std::min(puzzle.getWagonCount(), puzzle.outgoingList().size());
+    for (std::int32_t i = 0; i < shown; ++i) {
+        order.push_back(puzzle.outgoingList().at(i).number());
+    }
+    return order;
+}
+
+bool make(Puzzle& puzzle, Move move) {
+    switch (move) {
+        case Move::TakeFromIncoming: return puzzle.takeFromIncoming();
+        case Move::TakeFromSiding: return puzzle.takeFromSiding();
+        case Move::DropOnSiding: return puzzle.dropOnSiding();
+        case Move::Deliver: return puzzle.deliver();
+    }
+    return false;
+}
+
+void makeAll(Puzzle& puzzle, const std::vector<Move>& moves) {
+    for (Move move : moves) {
+        EXPECT_TRUE(make(puzzle, move)) << moveName(move);
+    }
+}
+
+// Plays moves that deliver every wagon: each one is accepted, the game goes
+// on until the last of them and is over right after it.
+void playToTheEnd(Puzzle& puzzle, const std::vector<Move>& moves) {
+    ASSERT_FALSE(moves.empty());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        SCOPED_TRACE("move " + std::to_string(i + 1) + ": " + moveName(moves[i]));
+        EXPECT_FALSE(puzzle.isGameOver());
+        EXPECT_TRUE(make(puzzle, moves[i]));
+    }
+    EXPECT_TRUE(puzzle.isGameOver());
+}
+
+// Delivers the wagons as they come in, 1 to 5. No wagon keeps its place in
+// the wanted order, so this is always wrong.
+void deliverInIncomingOrder(Puzzle& puzzle) {
+    for (std::int32_t n = 1; n <= puzzle.getWagonCount(); ++n) {
+        SCOPED_TRACE("delivery " + std::to_string(n));
+        EXPECT_FALSE(puzzle.isGameOver());
+        EXPECT_TRUE(puzzle.takeFromIncoming());
+        EXPECT_EQ(puzzle.heldWagon().number(), n);
+        EXPECT_TRUE(puzzle.deliver());
+    }
+    EXPECT_TRUE(puzzle.isGameOver());
+}
+
+// Gives the right answer for whatever order was drawn: the moves the search
+// found, or "impossible".
+void answerCorrectly(Puzzle& puzzle) {
+    const Order wanted = wantedOrder(puzzle);
+    SCOPED_TRACE("wanted " + describe(wanted));
+    if (const auto moves = searchMoves(wanted)) {
+        playToTheEnd(puzzle, *moves);
+    } else {
+        puzzle.declareImpossible();
+    }
+    EXPECT_TRUE(puzzle.isGameOver());
+    EXPECT_TRUE(puzzle.isWon());
+}
+
+// Plays one whole game so that the outcome of the last game is the given one.
+void leaveOutcome(Puzzle& puzzle, bool won) {
+    startNewGame(puzzle);
+    if (won) {
+        answerCorrectly(puzzle);
+    } else {
+        deliverInIncomingOrder(puzzle);
+    }
+    ASSERT_EQ(puzzle.isWon(), won);
+}
+
+// Reads the crane, the incoming track and the siding with legal moves only.
+// It uses them up: the wagons end delivered.
+struct Layout {
+    std::int32_t held = -1;
+    Order incoming;
+    Order siding;  // top first
+};
+
+Layout readLayout(Puzzle& puzzle) {
+    constexpr int enough = 20;
+    Layout layout;
+    if (puzzle.isHolding()) {
+        layout.held = puzzle.heldWagon().number();
+        EXPECT_TRUE(puzzle.deliver());
+    }
+    for (int i = 0; i < enough && puzzle.takeFromIncoming(); ++i) {
+        layout.incoming.push_back(puzzle.heldWagon().number());
+        EXPECT_TRUE(puzzle.dropOnSiding());
+    }
+    Order fromSiding;
+    for (int i = 0; i < enough && puzzle.takeFromSiding(); ++i) {
+        fromSiding.push_back(puzzle.heldWagon().number());
+        EXPECT_TRUE(puzzle.deliver());
+    }
+    if (fromSiding.size() < layout.incoming.size()) {
+        ADD_FAILURE() << "wagons taken from incoming did not come back from the siding";
+        return layout;
+    }
+    layout.siding.assign(fromSiding.begin() + static_cast<std::ptrdiff_t>(layout.incoming.size()), fromSiding.end());
+    return layout;
+}
+
+// Everything that can be seen without making a move.
+std::string visibleState(Puzzle& puzzle) {
+    std::string text = "held " + std::to_string(puzzle.heldWagon().number()) + "/" + puzzle.heldWagon().name();
+    text += puzzle.isHolding() ? " holding" : " empty crane";
+    text += puzzle.isGameOver() ? ", over" : ", under way";
+    text += puzzle.isWon() ? ", won" : ", not won";
+    text += ", clock " + std::to_string(puzzle.getCountdown().secondsLeft());
+    text += ", count " + std::to_string(puzzle.getWagonCount());
+    text += ", outgoing";
+    for (std::int32_t i = 0; i < puzzle.outgoingList().size(); ++i) {
+        const Wagon& record = puzzle.outgoingList().at(i);
+        text += " " + std::to_string(record.number()) + "/" + record.name();
+    }
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// The search itself.
+
+TEST(ShuntingSearchTest, ShuffleExchangesGiveEveryCycleThroughFivePositionsOnce) {
+    const std::vector<Order> outcomes = exchangeOutcomes(5);
+    const std::set<Order> distinct(outcomes.begin(), outcomes.end());
+    EXPECT_EQ(outcomes.size(), 24u);
+    EXPECT_EQ(distinct.size(), outcomes.size());
+    EXPECT_EQ(distinct, singleCycleOrders(5));
+}
+
+TEST(ShuntingSearchTest, ReachableCyclesAreExactlyThoseWithoutABuriedWagon) {
+    std::set<Order> reachable;
+    for (const Order& wanted : singleCycleOrders(5)) {
+        SCOPED_TRACE(describe(wanted));
+        const auto moves = searchMoves(wanted);
+        EXPECT_EQ(moves.has_value(), !hasBuriedTriple(wanted));
+        if (moves) {
+            reachable.insert(wanted);
+            // Replaying the found moves on the model delivers the wanted order.
+            Yard yard;
+            yard.incoming = ascending(5);
+            for (Move move : *moves) {
+                const auto next = applyMove(yard, move);
+                ASSERT_TRUE(next.has_value()) << moveName(move);
+                yard = *next;
+            }
+            EXPECT_EQ(yard.delivered, wanted);
+        }
+    }
+    const std::set<Order> documented = {
+        {2, 3, 4, 5, 1}, {2, 4, 5, 3, 1}, {3, 4, 2, 5, 1}, {3, 5, 4, 2, 1}, {4, 3, 5, 2, 1}};
+    EXPECT_EQ(reachable, documented);
+}
+
+TEST(ShuntingSearchTest, TwoThreeFourFiveOneParksWagonOneWhileTheOthersLeave) {
+    const auto moves = searchMoves({2, 3, 4, 5, 1});
+    ASSERT_TRUE(moves.has_value());
+    const std::vector<Move> expected = {
+        Move::TakeFromIncoming, Move::DropOnSiding,                              // 1 aside
+        Move::TakeFromIncoming, Move::Deliver, Move::TakeFromIncoming, Move::Deliver,  // 2, 3
+        Move::TakeFromIncoming, Move::Deliver, Move::TakeFromIncoming, Move::Deliver,  // 4, 5
+        Move::TakeFromSiding,   Move::Deliver};                                  // 1
+    EXPECT_EQ(*moves, expected);
+}
+
+// ---------------------------------------------------------------------------
+// The puzzle.
+
+TEST(PuzzleTest, NewPuzzleIsIdleWithFiveWagonsAndAFullClock) {
+    Puzzle puzzle;
+    EXPECT_EQ(puzzle.getWagonCount(), 5);
+    EXPECT_EQ(puzzle.getCountdown().secondsLeft(), 60);
+    EXPECT_TRUE(puzzle.isGameOver());
+    EXPECT_FALSE(puzzle.isWon());
+    EXPECT_FALSE(puzzle.isHolding());
+    EXPECT_EQ(puzzle.heldWagon().number(), -1);
+    EXPECT_EQ(puzzle.heldWagon().name(), "");
+    EXPECT_EQ(puzzle.outgoingList().size(), 0);
+    EXPECT_FALSE(puzzle.takeFromIncoming());
+    EXPECT_FALSE(puzzle.takeFromSiding());
+}
+
+TEST(PuzzleTest, AddedWagonsStandOnIncomingInAscendingOrderAndInTheOutgoingRecords) {
+    Puzzle puzzle;
+    puzzle.prepare();
+    for (std::int32_t n = 1; n <= 5; ++n) puzzle.addWagon(Wagon(n, wagonName(n)));
+
+    ASSERT_EQ(puzzle.outgoingList().size(), 5);
+    for (std::int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(puzzle.outgoingList().at(i).number(), i + 1);
+        EXPECT_EQ(puzzle.outgoingList().at(i).name(), wagonName(i + 1));
+    }
+    for (std::int32_t n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(puzzle.takeFromIncoming());
+        EXPECT_EQ(puzzle.heldWagon().number(), n);
+        EXPECT_EQ(puzzle.heldWagon().name(), wagonName(n));
+        ASSERT_TRUE(puzzle.dropOnSiding());
+    }
+    EXPECT_FALSE(puzzle.takeFromIncoming());
+}
+
+TEST(PuzzleTest, PrepareStartsFromEmptyTracksAndAnEmptyCrane) {
+    Puzzle puzzle;
+    puzzle.prepare();
+    for (std::int32_t n = 1; n <= 5; ++n) puzzle.addWagon(Wagon(n, wagonName(n)));
+    ASSERT_TRUE(puzzle.takeFromIncoming());
+    ASSERT_TRUE(puzzle.dropOnSiding());
+    ASSERT_TRUE(puzzle.takeFromIncoming());
+
+    puzzle.prepare();
+    EXPECT_FALSE(puzzle.isHolding());
+    EXPECT_EQ(puzzle.getWagonCount(), 5);
+    EXPECT_EQ(puzzle.outgoingList().size(), 0);
+    EXPECT_FALSE(puzzle.takeFromSiding());
+    EXPECT_FALSE(puzzle.takeFromIncoming());
+
+    for (std::int32_t n = 1; n <= 5; ++n) puzzle.addWagon(Wagon(n, wagonName(n)));
+    EXPECT_EQ(puzzle.outgoingList().size(), 5);
+    const Layout layout = readLayout(puzzle);
+    EXPECT_EQ(layout.held, -1);
+    EXPECT_EQ(layout.incoming, ascending(5));
+    EXPECT_EQ(layout.siding, Order{});
+}
+
+TEST(PuzzleTest, StartGameDrawsOneCycleInWhichNoWagonKeepsItsPlace) {
+    Puzzle puzzle;
+    startNewGame(puzzle);
+    EXPECT_FALSE(puzzle.isGameOver());
+    EXPECT_FALSE(puzzle.isHolding());
+    ASSERT_EQ(puzzle.outgoingList().size(), 5);
+
+    const Order wanted = wantedOrder(puzzle);
+    SCOPED_TRACE(describe(wanted));
+    EXPECT_TRUE(isPermutationOfOneTo(wanted, 5));
+    EXPECT_TRUE(isSingleCycle(wanted));
+    for (std::int32_t i = 0; i < 5; ++i) {
+        EXPECT_NE(wanted[static_cast<std::size_t>(i)], i + 1) << "position " << i;
+        // Whole records are exchanged: each name travels with its number.
+        EXPECT_EQ(puzzle.outgoingList().at(i).name(), wagonName(wanted[static_cast<std::size_t>(i)]));
+    }
+
+    const Layout layout = readLayout(puzzle);
+    EXPECT_EQ(layout.incoming, ascending(5));
+    EXPECT_EQ(layout.siding, Order{});
+}
+
+TEST(PuzzleTest, StartGameEmptiesTheCrane) {
+    Puzzle puzzle;
+    puzzle.prepare();
+    for (std::int32_t n = 1; n <= 5; ++n) puzzle.addWagon(Wagon(n, wagonName(n)));
+    ASSERT_TRUE(puzzle.takeFromIncoming());
+    puzzle.startGame();
+    EXPECT_FALSE(puzzle.isHolding());
+    EXPECT_EQ(puzzle.heldWagon().number(), -1);
+}
+
+// With fewer wagons than the count the game is never judged, but it is over
+// as soon as no wagon is left on the tracks or the crane.
+TEST(PuzzleTest, GameIsOverOnceNoWagonIsLeftToMove) {
+    {
+        SCOPED_TRACE("no wagons at all");
+        Puzzle puzzle;
+        puzzle.prepare();
+        puzzle.startGame();
+        EXPECT_TRUE(puzzle.isGameOver());
+    }
+    {
+        SCOPED_TRACE("one wagon");
+        Puzzle puzzle;
+        puzzle.prepare();
+        puzzle.addWagon(Wagon(1, wagonName(1)));
+        puzzle.startGame();
+        EXPECT_FALSE(puzzle.isGameOver());
+        ASSERT_TRUE(puzzle.takeFromIncoming());
+        EXPECT_FALSE(puzzle.isGameOver());
+        ASSERT_TRUE(puzzle.dropOnSiding());
+        EXPECT_FALSE(puzzle.isGameOver());
+        ASSERT_TRUE(puzzle.takeFromSiding());
+        ASSERT_TRUE(puzzle.deliver());
+        EXPECT_TRUE(puzzle.isGameOver());
+        EXPECT_EQ(puzzle.outgoingList().size(), 2);
+    }
+}
+
+// Every game draws its order from the current second, so the games below
+// see a few different orders over a few seconds. Each order the puzzle draws
+// is checked against the search: "impossible" is right exactly when the
+// search finds no moves, and when it finds some, playing them wins.
+TEST(PuzzleTest, DrawnOrdersAreJudgedAsTheSearchOfCraneMovesDecides) {
+    const std::vector<Order> possible = exchangeOutcomes(5);
+    const std::set<Order> possibleOrders(possible.begin(), possible.end());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2600);
+    std::set<Order> seen;
+    int rounds = 0;
+    do {
+        const std::time_t second = std::time(nullptr);
+        ++rounds;
+        {
+            Puzzle puzzle;
+            startNewGame(puzzle);
+            const Order wanted = wantedOrder(puzzle);
+            SCOPED_TRACE("claiming impossible for " + describe(wanted));
+            EXPECT_EQ(possibleOrders.count(wanted), 1u);
+            seen.insert(wanted);
+            const bool reachable = searchMoves(wanted).has_value();
+            puzzle.declareImpossible();
+            EXPECT_EQ(puzzle.isWon(), !reachable);
+            EXPECT_TRUE(puzzle.isGameOver());
+        }
+        {
+            Puzzle puzzle;
+            leaveOutcome(puzzle, false);
+            startNewGame(puzzle);
+            const Order wanted = wantedOrder(puzzle);
+            SCOPED_TRACE("playing the found moves for " + describe(wanted));
+            EXPECT_EQ(possibleOrders.count(wanted), 1u);
+            seen.insert(wanted);
+            if (const auto moves = searchMoves(wanted)) {
+                playToTheEnd(puzzle, *moves);
+                EXPECT_TRUE(puzzle.isWon());
+            }
+        }
+        while (std::time(nullptr) == second && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    } while (std::chrono::steady_clock::now() < deadline);
+    EXPECT_GE(rounds, 1);
+    RecordProperty("distinctOrdersSeen", static_cast<int>(seen.size()));
+}
+
+// The wanted order is read from the outgoing records, which the new-game
+// code can reach. Writing any reachable order there lets every one of them
+// be played out here, whatever the clock drew.
+TEST(PuzzleTest, PlayingTheFoundMovesWinsEveryReachableOrderAtTheLastDelivery) {
+    int played = 0;
+    for (const Order& wanted : singleCycleOrders(5)) {
+        const auto moves = searchMoves(wanted);
+        if (!moves) continue;
+        SCOPED_TRACE(describe(wanted));
+        Puzzle puzzle;
+        leaveOutcome(puzzle, false);
+        startNewGame(puzzle);
+        for (std::int32_t i = 0; i < 5; ++i) {
+            const std::int32_t number = wanted[static_cast<std::size_t>(i)];
+            puzzle.outgoingList().at(i) = Wagon(number, wagonName(number));
+        }
+        playToTheEnd(puzzle, *moves);
+        EXPECT_TRUE(puzzle.isWon());
+        EXPECT_EQ(puzzle.outgoingList().size(), 0);
+        ++played;
+    }
+    EXPECT_GT(played, 0);
+}
+
+TEST(PuzzleTest, TheRightAnswerWinsWhateverOrderWasDrawn) {
+    Puzzle puzzle;
+    leaveOutcome(puzzle, false);
+    startNewGame(puzzle);
+    answerCorrectly(puzzle);
+    EXPECT_EQ(puzzle.outgoingList().size(), 0);
+}
+
+TEST(PuzzleTest, DeliveringInTheIncomingOrderLoses) {
+    Puzzle puzzle;
+    leaveOutcome(puzzle, true);
+    startNewGame(puzzle);
+    SCOPED_TRACE(describe(wantedOrder(puzzle)));
+    deliverInIncomingOrder(puzzle);
+    EXPECT_FALSE(puzzle.isWon());
+    EXPECT_EQ(puzzle.outgoingList().size(), 0);
+}
+
+TEST(PuzzleTest, JudgingComparesWagonNumbersOnly) {
+    {
+        SCOPED_TRACE("right numbers under other names");
+        Order reachable;
+        for (const Order& wanted : singleCycleOrders(5)) {
+            if (searchMoves(wanted)) {
+                reachable = wanted;
+                break;
+            }
+        }
+        ASSERT_FALSE(reachable.empty());
+        Puzzle puzzle;
+        leaveOutcome(puzzle, false);
+        startNewGame(puzzle);
+        for (std::int32_t i = 0; i < 5; ++i) {
+            puzzle.outgoingList().at(i) = Wagon(reachable[static_cast<std::size_t>(i)], "renamed" + std::to_string(i));
+        }
+        playToTheEnd(puzzle, *searchMoves(reachable));
+        EXPECT_TRUE(puzzle.isWon());
+    }
+    {
+        SCOPED_TRACE("wrong numbers under the delivered names");
+        Puzzle puzzle;
+        leaveOutcome(puzzle, true);
+        startNewGame(puzzle);
+        // Wagons arrive in incoming order, so the wagon delivered at position i
+        // is named wagonName(i + 1); give the wanted records those names.
+        for (std::int32_t i = 0; i < 5; ++i) {
+            const std::int32_t number = puzzle.outgoingList().at(i).number();
+            puzzle.outgoingList().at(i) = Wagon(number, wagonName(i + 1));
+        }
+        deliverInIncomingOrder(puzzle);
+        EXPECT_FALSE(puzzle.isWon());
+    }
+}
+
+TEST(PuzzleTest, RefusedMovesReturnFalseAndChangeNothing) {
+    using M = Move;
+    struct Case {
+        const char* what;
+        std::vector<Move> before;
+        Move refused;
+        Layout expected;
+    };
+    const std::vector<Case> cases = {
+        {"take from incoming while holding", {M::TakeFromIncoming}, M::TakeFromIncoming, {1, {2, 3, 4, 5}, {}}},
+        {"take from incoming when it is empty",
+         {M::TakeFromIncoming, M::DropOnSiding, M::TakeFromIncoming, M::DropOnSiding, M::TakeFromIncoming,
+          M::DropOnSiding, M::TakeFromIncoming, M::DropOnSiding, M::TakeFromIncoming, M::DropOnSiding},
+         M::TakeFromIncoming,
+         {-1, {}, {5, 4, 3, 2, 1}}},
+        {"take from the siding when it is empty", {}, M::TakeFromSiding, {-1, {1, 2, 3, 4, 5}, {}}},
+        {"take from the siding when it was emptied",
+         {M::TakeFromIncoming, M::DropOnSiding, M::TakeFromSiding, M::Deliver},
+         M::TakeFromSiding,
+         {-1, {2, 3, 4, 5}, {}}},
+        {"take from the siding while holding",
+         {M::TakeFromIncoming, M::DropOnSiding, M::TakeFromIncoming},
+         M::TakeFromSiding,
+         {2, {3, 4, 5}, {1}}},
+        {"drop with an empty crane", {M::TakeFromIncoming, M::DropOnSiding}, M::DropOnSiding, {-1, {2, 3, 4, 5}, {1}}},
+        {"deliver with an empty crane", {}, M::Deliver, {-1, {1, 2, 3, 4, 5}, {}}},
+        {"deliver again right after a delivery",
+         {M::TakeFromIncoming, M::DropOnSiding, M::TakeFromIncoming, M::Deliver},
+         M::Deliver,
+         {-1, {3, 4, 5}, {1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Puzzle puzzle;
+        startNewGame(puzzle);
+        puzzle.restartCountdown();
+        puzzle.tick();
+        makeAll(puzzle, c.before);
+        const std::string before = visibleState(puzzle);
+
+        EXPECT_FALSE(make(puzzle, c.refused));
+        EXPECT_EQ(visibleState(puzzle), before);
+
+        const Layout layout = readLayout(puzzle);
+        EXPECT_EQ(layout.held, c.expected.held);
+        EXPECT_EQ(layout.incoming, c.expected.incoming);
+        EXPECT_EQ(layout.siding, c.expected.siding);
+    }
+}
+
+TEST(PuzzleTest, SidingGivesWagonsBackLastInFirstOut) {
+    Puzzle puzzle;
+    startNewGame(puzzle);
+    ASSERT_TRUE(puzzle.takeFromIncoming());
+    ASSERT_TRUE(puzzle.dropOnSiding());
+    EXPECT_FALSE(puzzle.isHolding());
+    ASSERT_TRUE(puzzle.takeFromSiding());
+    EXPECT_EQ(puzzle.heldWagon().number(), 1);
+    EXPECT_EQ(puzzle.heldWagon().name(), wagonName(1));
+    EXPECT_FALSE(puzzle.takeFromSiding());
+
+    ASSERT_TRUE(puzzle.dropOnSiding());
+    for (std::int32_t n = 2; n <= 4; ++n) {
+        ASSERT_TRUE(puzzle.takeFromIncoming());
+        ASSERT_TRUE(puzzle.dropOnSiding());
+    }
+    for (std::int32_t n = 4; n >= 1; --n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(puzzle.takeFromSiding());
+        EXPECT_EQ(puzzle.heldWagon().number(), n);
+        EXPECT_EQ(puzzle.heldWagon().name(), wagonName(n));
+        ASSERT_TRUE(puzzle.deliver());
+    }
+    EXPECT_FALSE(puzzle.takeFromSiding());
+    EXPECT_FALSE(puzzle.isGameOver());
+}
+
+// "Impossible" is judged on the drawn order, whatever moves were made and
+// whatever the last game's outcome was; it ends the game and clears the tracks.
+TEST(PuzzleTest, DeclaringImpossibleWinsExactlyWhenNoMovesReachTheOrder) {
+    for (const bool lastOutcome : {false, true}) {
+        SCOPED_TRACE(lastOutcome ? "after a won game" : "after a lost game");
+        Puzzle puzzle;
+        leaveOutcome(puzzle, lastOutcome);
+        startNewGame(puzzle);
+        const Order wanted = wantedOrder(puzzle);
+        SCOPED_TRACE(describe(wanted));
+        const bool reachable = searchMoves(wanted).has_value();
+        makeAll(puzzle, {Move::TakeFromIncoming, Move::DropOnSiding, Move::TakeFromIncoming, Move::Deliver});
+
+        puzzle.declareImpossible();
+        EXPECT_EQ(puzzle.isWon(), !reachable);
+        EXPECT_TRUE(puzzle.isGameOver());
+        EXPECT_EQ(puzzle.outgoingList().size(), 0);
+        EXPECT_FALSE(puzzle.takeFromIncoming());
+        EXPECT_FALSE(puzzle.takeFromSiding());
+    }
+}
+
+TEST(PuzzleTest, RestartCountdownGivesSixtySecondsAgain) {
+    Puzzle puzzle;
+    startNewGame(puzzle);
+    puzzle.restartCountdown();
+    for (int i = 0; i < 3; ++i) puzzle.tick();
+    EXPECT_EQ(puzzle.getCountdown().secondsLeft(), 57);
+    puzzle.restartCountdown();
+    EXPECT_EQ(puzzle.getCountdown().secondsLeft(), 60);
+}
+
+TEST(PuzzleTest, ClockEndsTheGameOnTheTickAfterItReachesZero) {
+    Puzzle puzzle;
+    leaveOutcome(puzzle, true);
+    startNewGame(puzzle);
+    puzzle.restartCountdown();
+    ASSERT_EQ(puzzle.getCountdown().secondsLeft(), 60);
+    for (std::int32_t left = 59; left >= 0; --left) {
+        puzzle.tick();
+        ASSERT_EQ(puzzle.getCountdown().secondsLeft(), left);
+        ASSERT_FALSE(puzzle.isGameOver()) << left << " seconds left";
+    }
+    EXPECT_TRUE(puzzle.isWon());
+    EXPECT_EQ(puzzle.outgoingList().size(), 5);
+
+    puzzle.tick();
+    EXPECT_TRUE(puzzle.isGameOver());
+    EXPECT_FALSE(puzzle.isWon());
+    EXPECT_EQ(puzzle.getCountdown().secondsLeft(), 0);
+    EXPECT_EQ(puzzle.outgoingList().size(), 0);
+    EXPECT_FALSE(puzzle.takeFromIncoming());
+}
+
+TEST(PuzzleTest, FinishingWhileHoldingKeepsTheWagonOnTheCraneAndTheOutcome) {
+    for (const bool lastOutcome : {false, true}) {
+        SCOPED_TRACE(lastOutcome ? "after a won game" : "after a lost game");
+        Puzzle puzzle;
+        leaveOutcome(puzzle, lastOutcome);
+        startNewGame(puzzle);
+        ASSERT_TRUE(puzzle.takeFromIncoming());
+        puzzle.finishGame();
+        EXPECT_TRUE(puzzle.isHolding());
+        EXPECT_EQ(puzzle.heldWagon().number(), 1);
+        EXPECT_EQ(puzzle.heldWagon().name(), wagonName(1));
+        EXPECT_TRUE(puzzle.isGameOver());
+        EXPECT_EQ(puzzle.isWon(), lastOutcome);
+        EXPECT_EQ(puzzle.outgoingList().size(), 0);
+    }
+}
+
+// A wagon can still be rolling out or hanging over the siding when a game
+// ends; its animation then makes its move after the end. None of that may
+// leak into the next game.
+TEST(PuzzleTest, LateMovesAfterTheEndDoNotReachTheNextGame) {
+    using M = Move;
+    enum class Ending { ClockRanOut, DeclaredImpossible, PlayerLeft };
+    const std::vector<std::pair<Ending, const char*>> endings = {
+        {Ending::ClockRanOut, "clock ran out"},
+        {Ending::DeclaredImpossible, "impossible pressed"},
+        {Ending::PlayerLeft, "player left"},
+    };
+    struct Late {
+        const char* what;
+        std::vector<Move> during;
+        std::vector<std::pair<Move, bool>> after;  // move and what it returns
+    };
+    const std::vector<Late> lateMoves = {
+        {"late delivery", {M::TakeFromIncoming, M::DropOnSiding, M::TakeFromIncoming}, {{M::Deliver, true}}},
+        {"late drop on the siding", {M::TakeFromIncoming, M::Deliver, M::TakeFromIncoming}, {{M::DropOnSiding, true}}},
+        {"late drop and take from the siding",
+         {M::TakeFromIncoming},
+         {{M::DropOnSiding, true}, {M::TakeFromSiding, true}}},
+        {"late take from the siding", {M::TakeFromIncoming, M::DropOnSiding}, {{M::TakeFromSiding, false}}},
+        {"late delivery and take from the siding",
+         {M::TakeFromIncoming, M::DropOnSiding, M::TakeFromIncoming},
+         {{M::Deliver, true}, {M::TakeFromSiding, false}}},
+    };
+    for (const auto& [ending, endingName] : endings) {
+        for (const Late& late : lateMoves) {
+            SCOPED_TRACE(std::string(endingName) + ", " + late.what);
+            Puzzle puzzle;
+            startNewGame(puzzle);
+            puzzle.restartCountdown();
+            makeAll(puzzle, late.during);
+
+            switch (ending) {
+                case Ending::ClockRanOut:
+                    for (int i = 0; i < 61; ++i) puzzle.tick();
+                    break;
+                case Ending::DeclaredImpossible: puzzle.declareImpossible(); break;
+                case Ending::PlayerLeft: puzzle.finishGame(); break;
+            }
+            ASSERT_TRUE(puzzle.isGameOver());
+            const bool outcome = puzzle.isWon();
+
+            for (const auto& [move, accepted] : late.after) {
+                EXPECT_EQ(make(puzzle, move), accepted) << moveName(move);
+            }
+            EXPECT_TRUE(puzzle.isGameOver());
+            EXPECT_EQ(puzzle.isWon(), outcome);
+
+            startNewGame(puzzle);
+            EXPECT_FALSE(puzzle.isGameOver());
+            EXPECT_FALSE(puzzle.isHolding());
+            ASSERT_EQ(puzzle.outgoingList().size(), 5);
+            const Order wanted = wantedOrder(puzzle);
+            SCOPED_TRACE("next game wants " + describe(wanted));
+            EXPECT_TRUE(isSingleCycle(wanted));
+            EXPECT_FALSE(puzzle.takeFromSiding());
+            EXPECT_FALSE(puzzle.isHolding());
+
+            // Played to the end, the next game is judged on the fifth
+            // delivery and not before.
+            if (const auto moves = searchMoves(wanted)) {
+                playToTheEnd(puzzle, *moves);
+                EXPECT_TRUE(puzzle.isWon());
+            } else {
+                deliverInIncomingOrder(puzzle);
+                EXPECT_FALSE(puzzle.isWon());
+            }
+            EXPECT_EQ(puzzle.outgoingList().size(), 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -1,1 +1,367 @@
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <allegro5/allegro.h>
+
+#include "draw/Drawing.h"
+#include "draw/DrawingFlag.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/Wagon.h"
+#include "screens/Screen.h"
+#include "screens/ScreenId.h"
+#include "support/TestContext.h"
+
+namespace kelvo {
+namespace {
+
+ALLEGRO_EVENT mouseEvent(ALLEGRO_EVENT_TYPE type, int x, int y) {
+    ALLEGRO_EVENT event;
+    std::memset(&event, 0, sizeof event);
+    event.type = type;
+    event.mouse.x = x;
+    event.mouse.y = y;
+    event.mouse.button = 1;
+    return event;
+}
+
+// Moves the pointer to the middle of a drawing, then presses a button there.
+bool clickOn(Screen& screen, const std::string& name) {
+    IDrawing* drawing = screen.findDrawing(name);
+    const int x = drawing->getPosition().x + drawing->getWidth() / 2;
+    const int y = drawing->getPosition().y + drawing->getHeight() / 2;
+    screen.handleEvent(mouseEvent(ALLEGRO_EVENT_MOUSE_AXES, x, y));
+    return screen.handleEvent(mouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, x, y));
+}
+
+// Records whether the game was over at the moment the screen switched.
+class SwitchWatchingContext : public test::TestContext {
+public:
+    void showScreen(int id) override {
+        gameOverAtSwitch.push_back(puzzle.isGameOver());
+        TestContext::showScreen(id);
+    }
+
+    std::vector<bool> gameOverAtSwitch;
+};
+
+void fillPuzzle(Puzzle& puzzle) {
+    puzzle.prepare();
+    for (int i = 0; i < Puzzle::wagonsPerGame; ++i) {
+        puzzle.addWagon(Wagon(i + 1, "wagon" + std::to_string(i)));
+    }
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    SwitchWatchingContext ctx;
+};
+
+// ---------------------------------------------------------------- sound switch
+
+class SoundSwitchTest : public MenuTest {
+protected:
+    SoundSwitchTest() {
+        ctx.addDrawing("aaabackgroundMenu", Point(0, 0), 1200, 600);
+        ctx.addDrawing("soundN", Point(1150, 10), 40, 40, flagToggleSound);
+        ctx.addDrawing("soundF", Point(1150, 10), 40, 40, flagToggleSound);
+        // A back button under the switch, later in name order, that would
+        // show the menu if it saw the press.
+        ctx.addDrawing("zback", Point(1140, 0), 60, 60, flagBackToMenu);
+        ctx.place("aaabackgroundMenu", menuScreen, true);
+        ctx.place("soundN", menuScreen, true);
+        ctx.place("zback", menuScreen, true);
+        menu = ctx.getScreen(menuScreen);
+    }
+
+    Screen* menu;
+};
+
+TEST_F(SoundSwitchTest, AClickTogglesTheMusicSwapsTheIconAndEndsTheWalk) {
+    EXPECT_TRUE(clickOn(*menu, "soundN"));
+
+    EXPECT_EQ(ctx.calls, std::vector<std::string>{"toggleMusic"});
+    EXPECT_FALSE(menu->findDrawing("soundN")->isVisible());
+    ASSERT_TRUE(menu->hasDrawing("soundF"));
+    EXPECT_TRUE(menu->findDrawing("soundF")->isVisible());
+}
+
+TEST_F(SoundSwitchTest, ASecondClickSwapsTheIconBack) {
+    clickOn(*menu, "soundN");
+
+    EXPECT_TRUE(clickOn(*menu, "soundF"));
+
+    EXPECT_EQ(ctx.calls, (std::vector<std::string>{"toggleMusic", "toggleMusic"}));
+    EXPECT_TRUE(menu->findDrawing("soundN")->isVisible());
+    EXPECT_FALSE(menu->findDrawing("soundF")->isVisible());
+}
+
+// The icons are shared by every screen, and "soundF" stands only where it
+// was swapped in.
+TEST_F(SoundSwitchTest, AClickOnTheMenuHidesTheSwitchOnTheAboutScreenToo) {
+    ctx.place("soundN", aboutScreen, true);
+    Screen* about = ctx.getScreen(aboutScreen);
+
+    clickOn(*menu, "soundN");
+
+    EXPECT_FALSE(about->findDrawing("soundN")->isVisible());
+    EXPECT_FALSE(about->hasDrawing("soundF"));
+}
+
+// ---------------------------------------------------------------- click actions
+
+struct ClickCase {
+    const char* what;
+    int flags;
+    std::vector<std::string> calls;
+    bool consumed;
+};
+
+class ClickActionTest : public MenuTest, public ::testing::WithParamInterface<ClickCase> {
+protected:
+    ClickActionTest() {
+        ctx.addDrawing("buttonN", Point(400, 250), 400, 100, GetParam().flags);
+        ctx.addDrawing("buttonF", Point(400, 250), 400, 100, flagSwapOnHover);
+    }
+};
+
+TEST_P(ClickActionTest, AClickRunsTheActionOfTheFirstActionBit) {
+    const ClickCase& c = GetParam();
+    Screen screen(&ctx);
+    screen.addDrawing("buttonN", ctx.getDrawing("buttonN"), true);
+
+    EXPECT_EQ(clickOn(screen, "buttonN"), c.consumed) << c.what;
+
+    EXPECT_EQ(ctx.calls, c.calls) << c.what;
+}
+
+// A press that the button does not consume goes on to the drawings after it:
+// here a hovered sound switch, whose toggle shows that it saw the press.
+TEST_P(ClickActionTest, TheDrawingsAfterTheButtonSeeThePressUnlessItConsumedIt) {
+    const ClickCase& c = GetParam();
+    ctx.addDrawing("zzsoundN", Point(0, 0), 1200, 600, flagToggleSound);
+    ctx.addDrawing("zzsoundF", Point(0, 0), 1200, 600, flagToggleSound);
+    Screen screen(&ctx);
+    screen.addDrawing("buttonN", ctx.getDrawing("buttonN"), true);
+    screen.addDrawing("zzsoundN", ctx.getDrawing("zzsoundN"), true);
+
+    EXPECT_TRUE(clickOn(screen, "buttonN")) << c.what;
+
+    std::vector<std::string> expected = c.calls;
+    if (!c.consumed) {
+        expected.push_back("toggleMusic");
+    }
+    EXPECT_EQ(ctx.calls, expected) << c.what;
+    EXPECT_EQ(screen.findDrawing("zzsoundN")->isVisible(), c.consumed) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ClickActionTest,
+    ::testing::Values(
+        ClickCase{"start", flagStartGame | flagSwapOnLeave, {"showScreen 1"}, false},
+        ClickCase{"back to the menu", flagBackToMenu, {"showScreen 0"}, false},
+        ClickCase{"about", flagShowAbout | flagSwapOnLeave, {"showScreen 2"}, false},
+        ClickCase{"how to play", flagShowHowToPlay | flagSwapOnLeave, {"showScreen 5"}, false},
+        ClickCase{"sound before start", flagToggleSound | flagStartGame, {"toggleMusic"}, true},
+        ClickCase{"start before back", flagStartGame | flagBackToMenu | flagShowAbout, {"showScreen 1"}, false},
+        ClickCase{"back before about", flagBackToMenu | flagShowAbout | flagShowHowToPlay, {"showScreen 0"},
+                  false},
+        ClickCase{"about before how to play", flagShowAbout | flagShowHowToPlay, {"showScreen 2"}, false},
+        ClickCase{"no action bit", flagSwapOnLeave | flagSolid | flagFree | flagCarried | flagDeclareImpossible | 0x800,
+                  {}, false}));
+
+TEST_F(MenuTest, TheStartButtonStartsAGameOnlyWhenPressedWithThePointerOnIt) {
+    ctx.addDrawing("startF", Point(405, 263), 390, 80, flagSwapOnHover);
+    ctx.addDrawing("startN", Point(399, 257), 402, 92, flagStartGame | flagSwapOnLeave);
+    ctx.place("startF", menuScreen, true);
+    Screen* menu = ctx.getScreen(menuScreen);
+
+    menu->handleEvent(mouseEvent(ALLEGRO_EVENT_MOUSE_AXES, 100, 100));
+    EXPECT_FALSE(menu->handleEvent(mouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 100, 100)));
+    EXPECT_TRUE(ctx.calls.empty());
+
+    // Onto the button: the first movement swaps in the highlight, the next
+    // one finds the pointer over it, and the highlight takes the press.
+    menu->handleEvent(mouseEvent(ALLEGRO_EVENT_MOUSE_AXES, 500, 300));
+    menu->handleEvent(mouseEvent(ALLEGRO_EVENT_MOUSE_AXES, 501, 300));
+    EXPECT_FALSE(menu->handleEvent(mouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 501, 300)));
+    EXPECT_EQ(ctx.calls, std::vector<std::string>{"showScreen 1"});
+}
+
+// ---------------------------------------------------------------- back button
+
+class BackButtonTest : public MenuTest {
+protected:
+    BackButtonTest() {
+        ctx.addDrawing("zback", Point(20, 10), 60, 40, flagBackToMenu);
+        ctx.place("zback", playScreen, true);
+        ctx.place("zback", aboutScreen, true);
+    }
+};
+
+class BackButtonDuringAGameTest : public BackButtonTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BackButtonDuringAGameTest, FinishesTheGameBeforeShowingTheMenu) {
+    fillPuzzle(ctx.puzzle);
+    ctx.puzzle.startGame();
+    ASSERT_FALSE(ctx.puzzle.isGameOver());
+
+    EXPECT_FALSE(clickOn(*ctx.getScreen(GetParam()), "zback"));
+
+    EXPECT_TRUE(ctx.puzzle.isGameOver());
+    EXPECT_EQ(ctx.puzzle.outgoingList().size(), 0);
+    EXPECT_EQ(ctx.calls, std::vector<std::string>{"showScreen 0"});
+    EXPECT_EQ(ctx.gameOverAtSwitch, std::vector<bool>{true});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BackButtonDuringAGameTest, ::testing::Values(playScreen, aboutScreen));
+
+// A prepared puzzle that has not started is over; finishing it would empty
+// its lists.
+TEST_F(BackButtonTest, WithoutARunningGameItOnlyShowsTheMenu) {
+    fillPuzzle(ctx.puzzle);
+    ASSERT_TRUE(ctx.puzzle.isGameOver());
+    ASSERT_EQ(ctx.puzzle.outgoingList().size(), Puzzle::wagonsPerGame);
+
+    clickOn(*ctx.getScreen(aboutScreen), "zback");
+
+    EXPECT_EQ(ctx.puzzle.outgoingList().size(), Puzzle::wagonsPerGame);
+    EXPECT_EQ(ctx.calls, std::vector<std::string>{"showScreen 0"});
+}
+
+// ---------------------------------------------------------------- how-to-play pages
+
+// The how-to-play screen as start-up lays it out.
+class HowToPlayTest : public MenuTest {
+protected:
+    HowToPlayTest() {
+        ctx.addDrawing("aaabackgroundF", Point(0, 0), 1200, 600);
+        ctx.place("aaabackgroundF", howToPlayScreen, true);
+        ctx.addDrawing("howPlayFull", Point(0, 0), 6000, 550);
+        ctx.place("howPlayFull", howToPlayScreen, true);
+        for (int i = 0; i < 5; ++i) {
+            const Point at(410 + 87 * i, 553);
+            ctx.addDrawing(marker(i, 'N'), at, 20, 20, 0, i == 0);
+            ctx.place(marker(i, 'N'), howToPlayScreen, i == 0);
+            ctx.addDrawing(marker(i, 'F'), at, 20, 20, 0, true);
+            ctx.place(marker(i, 'F'), howToPlayScreen, true);
+        }
+        ctx.addDrawing("left", Point(23, 262), 47, 76, flagPreviousPage);
+        ctx.place("left", howToPlayScreen, false);
+        ctx.addDrawing("right", Point(1130, 262), 47, 76, flagNextPage);
+        ctx.place("right", howToPlayScreen, true);
+        ctx.addDrawing("zback", Point(20, 10), 60, 40, flagBackToMenu);
+        ctx.place("zback", howToPlayScreen, true);
+        pages = ctx.getScreen(howToPlayScreen);
+    }
+
+    static std::string marker(int page, char state) { return "sliderNode" + std::to_string(page) + state; }
+
+    bool visible(const std::string& name) const { return pages->findDrawing(name)->isVisible(); }
+
+    // Everything that shows which page is up: the picture's position, the
+    // arrows, and the markers.
+    void expectPage(int page) const {
+        EXPECT_EQ(pages->findDrawing("howPlayFull")->getPosition(), Point(-1200 * page, 0)) << "page " << page;
+        EXPECT_EQ(visible("left"), page > 0) << "page " << page;
+        EXPECT_EQ(visible("right"), page < 4) << "page " << page;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(visible(marker(i, 'N')), i == page) << "marker " << i << " on page " << page;
+            EXPECT_EQ(visible(marker(i, 'F')), i != page) << "marker " << i << " on page " << page;
+        }
+    }
+
+    void click(const std::string& arrows) {
+        for (char arrow : arrows) {
+            clickOn(*pages, arrow == 'R' ? "right" : "left");
+        }
+    }
+
+    Screen* pages;
+};
+
+TEST_F(HowToPlayTest, EachClickOnRightTurnsOnePageUpToTheLast) {
+    for (int page = 1; page <= 4; ++page) {
+        EXPECT_FALSE(clickOn(*pages, "right"));
+        expectPage(page);
+    }
+    EXPECT_TRUE(ctx.calls.empty());
+}
+
+TEST_F(HowToPlayTest, RightIsHiddenOnTheLastPageSoAFifthClickDoesNothing) {
+    click("RRRR");
+
+    EXPECT_FALSE(clickOn(*pages, "right"));
+
+    expectPage(4);
+    EXPECT_EQ(pages->findDrawing("howPlayFull")->getPosition().x, -4800);
+}
+
+TEST_F(HowToPlayTest, LeftIsHiddenOnTheFirstPageSoAClickThereDoesNothing) {
+    EXPECT_FALSE(clickOn(*pages, "left"));
+
+    EXPECT_EQ(pages->findDrawing("howPlayFull")->getPosition(), Point(0, 0));
+    EXPECT_FALSE(visible("left"));
+    EXPECT_TRUE(visible("right"));
+    EXPECT_TRUE(visible(marker(0, 'N')));
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_FALSE(visible(marker(i, 'N'))) << "marker " << i;
+    }
+}
+
+struct PagingCase {
+    const char* clicks;  // 'R' for "right", 'L' for "left"
+    int page;
+};
+
+class PagingTest : public HowToPlayTest, public ::testing::WithParamInterface<PagingCase> {};
+
+TEST_P(PagingTest, TheArrowsMoveThePictureAndTheMarkersTogether) {
+    click(GetParam().clicks);
+
+    expectPage(GetParam().page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, PagingTest,
+                         ::testing::Values(PagingCase{"RL", 0}, PagingCase{"RRL", 1}, PagingCase{"RRRL", 2},
+                                           PagingCase{"RRRRL", 3}, PagingCase{"RRRRLLLL", 0},
+                                           PagingCase{"RRRRRRL", 3}, PagingCase{"RLR", 1},
+                                           PagingCase{"RLLR", 1}, PagingCase{"RRLRL", 1}));
+
+TEST_F(HowToPlayTest, LeavingTheScreenPutsItBackOnTheFirstPage) {
+    click("RRR");
+    expectPage(3);
+
+    pages->reset();
+
+    expectPage(0);
+}
+
+TEST_F(HowToPlayTest, AResetRightAfterStartUpHidesTheFirstRestingMarker) {
+    pages->reset();
+
+    expectPage(0);
+}
+
+TEST_F(HowToPlayTest, AfterAResetThePagesTurnFromTheFirstAgain) {
+    click("RRRR");
+    pages->reset();
+
+    click("R");
+
+    expectPage(1);
+}
+
+TEST_F(HowToPlayTest, TheBackButtonOnThePagesOnlyShowsTheMenu) {
+    click("RR");
+
+    EXPECT_FALSE(clickOn(*pages, "zback"));
+
+    EXPECT_EQ(ctx.calls, std::vector<std::string>{"showScreen 0"});
+    expectPage(2);
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -58,6 +58,13 @@ Drawing* TestContext::addDrawing(const std::string& name, Point position, int wi
     return ownedDrawings.back().get();
 }
 
+Drawing* TestContext::addDrawing(const std::string& name, Point position, ALLEGRO_BITMAP* bitmap, int flags,
+                                 bool visible) {
+    ownedDrawings.push_back(std::make_unique<Drawing>(position, bitmap, flags, visible));
+    registry[name] = ownedDrawings.back().get();
+    return ownedDrawings.back().get();
+}
+
 ComposedDrawing* TestContext::addComposed(const std::string& name) {
     ownedComposed.push_back(std::make_unique<ComposedDrawing>());
     registry[name] = ownedComposed.back().get();

@@ -32,6 +32,10 @@ public:
     // Registers a drawing with a blank picture of the given size.
     Drawing* addDrawing(const std::string& name, Point position, int width, int height, int flags = 0,
                         bool visible = true);
+    // Registers a drawing with a picture that the context takes over and
+    // releases with the other drawings.
+    Drawing* addDrawing(const std::string& name, Point position, ALLEGRO_BITMAP* bitmap, int flags,
+                        bool visible);
     // Registers a composed drawing under a name.
     ComposedDrawing* addComposed(const std::string& name);
     // Puts a registered drawing on a screen, as start-up does.

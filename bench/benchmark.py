@@ -1,0 +1,149 @@
+"""Runs the game and the baseline several times in a virtual display, each
+with the flip probe preloaded, and prints the medians side by side."""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+BIN_DIR = os.path.abspath(sys.argv[1])
+RUNS = int(sys.argv[2])
+os.environ.setdefault("MOVRA_BIN_DIR", BIN_DIR)
+os.environ.setdefault("MOVRA_ART_DIR", os.path.join(HERE, "..", "art", "data"))
+os.environ.setdefault("MOVRA_SOURCE_DIR", os.path.join(HERE, ".."))
+import harness  # noqa: E402
+
+PROBE = os.path.join(BIN_DIR, "flip_probe.so")
+WINDOW = 5.0  # seconds each rate is measured over
+
+
+def read_probe(path):
+    start, peak, flips = 0, 0, []
+    with open(path) as data:
+        for line in data:
+            kind, *values = line.split()
+            if kind == "start":
+                start = int(values[0])
+            elif kind == "peak_kb":
+                peak = int(values[0])
+            else:
+                flips.append((int(values[0]), int(values[1])))
+    return start, peak, flips
+
+
+def rates(flips, begin, end):
+    """Redraws per second and CPU milliseconds per redraw between two moments."""
+    inside = [f for f in flips if begin <= f[0] <= end]
+    if len(inside) < 2:
+        return 0.0, float("nan")
+    seconds = (inside[-1][0] - inside[0][0]) / 1e9
+    cpu = (inside[-1][1] - inside[0][1]) / 1e6
+    return (len(inside) - 1) / seconds, cpu / (len(inside) - 1)
+
+
+def monotonic_ns():
+    return time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+
+
+def measure_game(display):
+    out = tempfile.mktemp()
+    game = harness.Game(display, env={"LD_PRELOAD": PROBE, "MOVRA_PROBE_OUT": out})
+    game.wait_for_window()
+    time.sleep(1.0)
+    menu_begin = monotonic_ns()
+    time.sleep(WINDOW)
+    menu_end = monotonic_ns()
+    game.click_on("startF")
+    game.wait_to_show("impossibleF", timeout=30)
+    time.sleep(0.5)
+    crane_begin = monotonic_ns()
+    while monotonic_ns() - crane_begin < WINDOW * 1e9:
+        for key in ("Left", "Right"):
+            game.key(key, pause=0.0)
+            time.sleep(0.47)  # a crossing takes 53 frames at 120 a second
+    crane_end = monotonic_ns()
+    game.close()
+    start, peak, flips = read_probe(out)
+    os.unlink(out)
+    # The first flip is start-up's black frame; the second is the first drawn menu.
+    return {
+        "menu": rates(flips, menu_begin, menu_end),
+        "crane": rates(flips, crane_begin, crane_end),
+        "first_frame": (flips[1][0] - start) / 1e9,
+        "peak_mb": peak / 1024,
+    }
+
+
+def measure_baseline(display, pictures):
+    out = tempfile.mktemp()
+    env = dict(display.env(), LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out)
+    process = subprocess.Popen([os.path.join(BIN_DIR, "movra_baseline"), os.path.join(BIN_DIR, "data.dat"),
+                                str(pictures)], env=env)
+    time.sleep(1.5)
+    begin = monotonic_ns()
+    time.sleep(WINDOW)
+    end = monotonic_ns()
+    window = subprocess.run(["xdotool", "search", "--name", "^Movra baseline$"], env=display.env(),
+                            capture_output=True, text=True).stdout.split()[0]
+    subprocess.run([os.path.join(BIN_DIR, "close_window"), window], env=display.env(), check=True)
+    process.wait(timeout=30)
+    _, peak, flips = read_probe(out)
+    os.unlink(out)
+    return rates(flips, begin, end), peak / 1024
+
+
+def baseline_decode_seconds():
+    output = subprocess.run([os.path.join(BIN_DIR, "movra_baseline"), os.path.join(BIN_DIR, "data.dat"), "decode"],
+                            env=dict(os.environ, ALSA_CONFIG_PATH=harness.SILENT_AUDIO),
+                            capture_output=True, text=True, check=True).stdout
+    return float(output.split()[1])
+
+
+def main():
+    display = harness.VirtualDisplay()
+    runs = []
+    try:
+        for _ in range(RUNS):
+            game = measure_game(display)
+            menu_base, peak_base = measure_baseline(display, 1)
+            play_base, _ = measure_baseline(display, 2)
+            decode = baseline_decode_seconds()
+            runs.append({
+                "menu_rate": (game["menu"][0], menu_base[0]),
+                "crane_rate": (game["crane"][0], play_base[0]),
+                "menu_cpu": (game["menu"][1], menu_base[1]),
+                "crane_cpu": (game["crane"][1], play_base[1]),
+                "first_frame": (game["first_frame"], decode),
+                "peak": (game["peak_mb"], peak_base),
+            })
+    finally:
+        display.stop()
+
+    def median(key, side):
+        return statistics.median(run[key][side] for run in runs)
+
+    def ratio(key):
+        return statistics.median(run[key][0] / run[key][1] for run in runs)
+
+    rows = [
+        ("redraws per second, menu", "menu_rate", "{:.1f}", "at least 118.8 and as the baseline"),
+        ("redraws per second, crane moving", "crane_rate", "{:.1f}", "at least 118.8 and as the baseline"),
+        ("CPU ms per redraw, menu", "menu_cpu", "{:.3f}", "ratio at most 1.15"),
+        ("CPU ms per redraw, crane moving", "crane_cpu", "{:.3f}", "ratio at most 1.15"),
+        ("start to first menu frame, s (baseline: decode all assets)", "first_frame", "{:.3f}",
+         "ratio at most 1.2"),
+        ("peak resident memory, MB", "peak", "{:.1f}", "at most baseline + 20 MB"),
+    ]
+    print("| figure | game | baseline | game / baseline | target |")
+    print("|---|---:|---:|---:|---|")
+    for label, key, fmt, target in rows:
+        print("| %s | %s | %s | %.2f | %s |" % (label, fmt.format(median(key, 0)), fmt.format(median(key, 1)),
+                                                ratio(key), target))
+    print("\nmedians of %d runs; %s" % (RUNS, time.strftime("%Y-%m-%d")))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "screens/ScreenId.h"
+#include "support/GameFixture.h"
+
+namespace kelvo {
+namespace {
+
+using StartSequenceTest = test::GameFixture;
+
+constexpr int plateY = 417;
+
+// Where the plate of the wagon wanted at position j of the outgoing train
+// stands: the first one at the right, each next one 27 pixels to its left.
+Point plateFor(int j) { return Point(820 + 27 * 5 - 27 * (j + 1), plateY); }
+
+TEST_F(StartSequenceTest, NewGameShowsTheTransitionScreenAndStartsThePuzzle) {
+    for (int i = 0; i < 5; ++i) {
+        drawing("wagon" + std::to_string(i))->setVisible(false);
+    }
+    gui.showScreen(playScreen);
+
+    EXPECT_TRUE(onScreen(transitionScreen));
+    EXPECT_EQ(gui.getStartStep(), 1);
+    EXPECT_FALSE(gui.puzzle.isGameOver());
+    EXPECT_EQ(gui.puzzle.getWagonCount(), 5);
+    EXPECT_EQ(gui.getMusicId(), 1);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(shows(playScreen, "wagon" + std::to_string(i))) << "wagon" << i;
+    }
+}
+
+TEST_F(StartSequenceTest, NewGameSetsOutOnePlatePerWantedWagonFromRightToLeft) {
+    // The plates stand anywhere, hidden and with stray flags before.
+    for (int n = 1; n <= 5; ++n) {
+        IDrawing* plate = drawing("tn" + std::to_string(n));
+        plate->setPosition(Point(10 * n, 10 * n));
+        plate->setVisible(false);
+        plate->addFlags(0x1011);
+    }
+    gui.showScreen(playScreen);
+
+    WagonList& wanted = gui.puzzle.outgoingList();
+    ASSERT_GE(wanted.size(), 5);
+    std::set<int> numbers;
+    for (int j = 0; j < 5; ++j) {
+        const int n = wanted.at(j).number();
+        numbers.insert(n);
+        const std::string plate = "tn" + std::to_string(n);
+        SCOPED_TRACE(plate + " for position " + std::to_string(j));
+        EXPECT_EQ(drawing(plate)->getPosition(), plateFor(j));
+        EXPECT_TRUE(shows(playScreen, plate));
+        EXPECT_EQ(drawing(plate)->getFlags(), 0);
+    }
+    EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4, 5})) << "each wagon is wanted once";
+}
+
+TEST_F(StartSequenceTest, NewGameRequestDuringTheSequenceChangesNothing) {
+    gui.showScreen(playScreen);
+    animTick(3);
+    ASSERT_EQ(gui.getStartStep(), 4);
+    // A mark that a new game would wipe out: a wagon taken, a plate moved.
+    ASSERT_TRUE(gui.puzzle.takeFromIncoming());
+    const int held = gui.puzzle.heldWagon().number();
+    drawing("tn1")->setPosition(Point(5, 5));
+
+    gui.showScreen(playScreen);
+
+    EXPECT_EQ(gui.getStartStep(), 4);
+    EXPECT_TRUE(onScreen(transitionScreen));
+    EXPECT_TRUE(gui.puzzle.isHolding());
+    EXPECT_EQ(gui.puzzle.heldWagon().number(), held);
+    EXPECT_EQ(drawing("tn1")->getPosition(), Point(5, 5));
+}
+
+TEST_F(StartSequenceTest, AnimationTicksFlashThePlayScreenAndThenShowIt) {
+    struct Step {
+        int screenId;
+        int startStep;
+    };
+    // After tick k (k = 1 to 11, then one more).
+    const Step afterTick[] = {
+        {transitionScreen, 2}, {transitionScreen, 3}, {transitionScreen, 4}, {transitionScreen, 5},
+        {transitionScreen, 6}, {transitionScreen, 7}, {transitionScreen, 8}, {transitionScreen, 9},
+        {playScreen, 10},      {transitionScreen, 11}, {playScreen, 12},    {playScreen, 12},
+    };
+    gui.showScreen(playScreen);
+    ASSERT_EQ(gui.getStartStep(), 1);
+    int tick = 0;
+    for (const Step& expected : afterTick) {
+        animTick();
+        ++tick;
+        SCOPED_TRACE("tick " + std::to_string(tick));
+        EXPECT_TRUE(onScreen(expected.screenId));
+        EXPECT_EQ(gui.getStartStep(), expected.startStep);
+        EXPECT_FALSE(gui.puzzle.isGameOver());
+    }
+}
+
+// The clock of an earlier game was run down a little; a new game's
+// sequence does not touch it until the play screen stands, and then
+// starts it again from 60.
+TEST_F(StartSequenceTest, ClockRunsOnlyOnceThePlayScreenStands) {
+    startGameAndWaitForPlay();
+    playTick(3);
+    ASSERT_EQ(secondsLeft(), 57);
+    gui.showScreen(menuScreen);
+    playTick(2);
+    EXPECT_EQ(secondsLeft(), 57) << "the clock ran without a game";
+
+    gui.showScreen(playScreen);
+    for (int tick = 1; tick <= 10; ++tick) {
+        playTick();
+        animTick();
+        EXPECT_EQ(secondsLeft(), 57) << "after tick " << tick;
+    }
+    animTick();
+    ASSERT_EQ(gui.getStartStep(), 12);
+    EXPECT_EQ(secondsLeft(), 60);
+    playTick();
+    EXPECT_EQ(secondsLeft(), 59);
+}
+
+TEST_F(StartSequenceTest, ClockRunningOutEndsTheGame) {
+    startGameAndWaitForPlay();
+    playTick(60);
+    EXPECT_EQ(secondsLeft(), 0);
+    EXPECT_FALSE(gui.puzzle.isGameOver());
+    playTick();
+    EXPECT_TRUE(gui.puzzle.isGameOver());
+    EXPECT_FALSE(gui.puzzle.isWon());
+    EXPECT_TRUE(onScreen(playScreen)) << "the verdict shows on the play screen";
+}
+
+TEST_F(StartSequenceTest, ClockStopsWhenTheGameIsOver) {
+    startGameAndWaitForPlay();
+    playTick(5);
+    gui.puzzle.declareImpossible();
+    playTick(5);
+    EXPECT_EQ(secondsLeft(), 55);
+}
+
+TEST_F(StartSequenceTest, SequenceStopsWhereItIsWhenTheGameEnds) {
+    gui.showScreen(playScreen);
+    animTick(3);
+    gui.puzzle.declareImpossible();
+    animTick(12);
+    EXPECT_EQ(gui.getStartStep(), 4);
+    EXPECT_TRUE(onScreen(transitionScreen));
+
+    // Also at the flash of the play screen.
+    gui.showScreen(menuScreen);
+    gui.showScreen(playScreen);
+    animTick(9);
+    ASSERT_EQ(gui.getStartStep(), 10);
+    gui.puzzle.declareImpossible();
+    animTick(5);
+    EXPECT_EQ(gui.getStartStep(), 10);
+    EXPECT_TRUE(onScreen(playScreen));
+}
+
+TEST_F(StartSequenceTest, AnimationTicksChangeNothingAfterReturningToTheMenu) {
+    gui.showScreen(playScreen);
+    animTick(3);
+    gui.showScreen(menuScreen);
+    ASSERT_EQ(gui.getStartStep(), 12);
+    animTick(12);
+    EXPECT_TRUE(onScreen(menuScreen));
+    EXPECT_EQ(gui.getStartStep(), 12);
+    EXPECT_TRUE(gui.puzzle.isGameOver());
+}
+
+TEST_F(StartSequenceTest, AnimationTicksChangeNothingBeforeTheFirstGame) {
+    animTick(12);
+    EXPECT_TRUE(onScreen(menuScreen));
+    EXPECT_EQ(gui.getStartStep(), 12);
+}
+
+TEST_F(StartSequenceTest, StartButtonOnTheMenuStartsAGame) {
+    clickAt(500, 300);
+    EXPECT_TRUE(onScreen(transitionScreen));
+    EXPECT_EQ(gui.getStartStep(), 1);
+    EXPECT_FALSE(gui.puzzle.isGameOver());
+    // Leaving the menu took the highlight off the start button.
+    EXPECT_TRUE(shows(menuScreen, "startF"));
+    EXPECT_FALSE(shows(menuScreen, "startN"));
+}
+
+TEST_F(StartSequenceTest, SecondGameStartsAfterTheFirstHasEnded) {
+    startGameAndWaitForPlay();
+    gui.puzzle.declareImpossible();
+    gui.showScreen(menuScreen);
+    startGameAndWaitForPlay();
+    EXPECT_TRUE(onScreen(playScreen));
+    EXPECT_EQ(gui.getStartStep(), 12);
+    EXPECT_FALSE(gui.puzzle.isGameOver());
+    EXPECT_EQ(secondsLeft(), 60);
+}
+
+}  // namespace
+}  // namespace kelvo

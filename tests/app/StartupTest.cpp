@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <physfs.h>
+
+#include "app/KelvoGUI.h"
+#include "assets/AssetCatalogue.h"
+#include "draw/ComposedDrawing.h"
+#include "draw/Drawing.h"
+#include "play/PlayScreen.h"
+#include "screens/ScreenId.h"
+#include "support/GameFixture.h"
+
+namespace kelvo {
+namespace {
+
+using test::GameFixture;
+
+using StartupTest = GameFixture;
+
+TEST_F(StartupTest, RegistersEveryDrawingOfTheLayoutAndTheCrane) {
+    EXPECT_EQ(gui.drawingCount(), 54u);
+    EXPECT_EQ(gui.getExitCode(), 0);
+}
+
+// Each screen holds exactly these drawings, the registry's own objects.
+TEST_F(StartupTest, PlacesExactlyTheLayoutsDrawingsOnEachScreen) {
+    struct ScreenContents {
+        int id;
+        std::set<std::string> names;
+    };
+    const ScreenContents contents[] = {
+        {menuScreen, {"aaabackgroundMenu", "aboutF", "howToPlayF", "soundF", "soundN", "startF"}},
+        {playScreen,
+         {"aaabackgroundMenu", "aaabackgroundO", "cincorrectAnswer", "correctAnswer", "craneComposing",
+          "craneGreenComp", "craneRedComp", "impossibleF", "light1F", "light1N", "light2F", "light2N", "loco",
+          "platform", "soundF", "soundN", "station", "tn1", "tn2", "tn3", "tn4", "tn5", "wagon", "wagon0",
+          "wagon1", "wagon2", "wagon3", "wagon4", "zback"}},
+        {aboutScreen, {"aaabackgroundMenu", "aboutInfo", "soundF", "soundN", "zback"}},
+        {transitionScreen, {"aaabackgroundF"}},
+        {howToPlayScreen,
+         {"aaabackgroundF", "howPlayFull", "left", "right", "sliderNode0F", "sliderNode0N", "sliderNode1F",
+          "sliderNode1N", "sliderNode2F", "sliderNode2N", "sliderNode3F", "sliderNode3N", "sliderNode4F",
+          "sliderNode4N", "sliderSeparator", "soundF", "soundN", "zback", "zhowPlayBig"}},
+    };
+
+    std::set<int> ids;
+    for (const auto& [id, screen] : gui.screens) {
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids, (std::set<int>{menuScreen, playScreen, aboutScreen, transitionScreen, howToPlayScreen}));
+
+    for (const ScreenContents& expected : contents) {
+        SCOPED_TRACE("screen " + std::to_string(expected.id));
+        std::set<std::string> names;
+        for (const auto& [name, placed] : screen(expected.id)->drawings()) {
+            names.insert(name);
+            EXPECT_EQ(placed, gui.getDrawing(name)) << name << " is not the registered drawing";
+        }
+        EXPECT_EQ(names, expected.names);
+    }
+}
+
+// Position, visibility and flags of every drawing once start-up has ended
+// on the menu (which has put the wagons and the crane in their places).
+TEST_F(StartupTest, GivesEveryDrawingItsPlaceVisibilityAndFlags) {
+    struct Expected {
+        std::string name;
+        int x;
+        int y;
+        bool visible;
+        int flags;
+        bool checkPosition = true;
+    };
+    std::vector<Expected> table = {
+        {"aaabackgroundMenu", 0, 0, true, 0},
+        {"aaabackgroundF", 0, 0, true, 0},
+        {"aaabackgroundO", 0, 0, true, 0},
+        {"icon", 0, 0, true, 0},
+        {"startF", 405, 263, true, 0x4},
+        {"startN", 399, 257, true, 0x9},
+        {"howToPlayF", 432, 355, true, 0x4},
+        {"howToPlayN", 426, 350, true, 0x8008},
+        {"howPlayFull", 0, 0, true, 0},
+        {"impossibleF", 761, 49, true, 0x4},
+        {"impossibleN", 754, 42, true, 0x4008},
+        {"aboutF", 522, 445, true, 0x4},
+        {"aboutN", 517, 440, true, 0x28},
+        {"soundN", 1150, 10, true, 0x2},
+        {"soundF", 1150, 10, false, 0x2},
+        {"sliderSeparator", 444, 565, true, 0},
+        {"zhowPlayBig", 387, 20, true, 0},
+        {"correctAnswer", 331, 222, false, 0},
+        {"cincorrectAnswer", 278, 222, false, 0},
+        {"station", 794, 438, true, 0},
+        {"loco", 1090, 531, true, 0xc00},
+        {"platform", 27, 427, true, 0x800},
+        {"light1N", 470, 535, false, 0x800},
+        {"light2N", 611, 535, false, 0x800},
+        {"light1F", 470, 529, true, 0x800},
+        {"light2F", 611, 529, true, 0x800},
+        {"wagon", 239, 435, true, 0x400},
+        {"left", 23, 262, false, 0x20000},
+        {"right", 1130, 262, true, 0x10000},
+        {"aboutInfo", 0, 0, true, 0},
+        {"craneGreenComp", 499, -257, false, 0x17c0},
+        {"craneRedComp", 499, -257, false, 0x17c0},
+        // The crane reports its first part's flags.
+        {"craneComposing", 499, -258, true, 0x17c0},
+        {"zback", 20, 10, true, 0x10},
+    };
+    for (int i = 0; i < 5; ++i) {
+        table.push_back({"wagon" + std::to_string(i), 363 - 90 * i, 517, true, 0x3c00});
+        table.push_back({"sliderNode" + std::to_string(i) + "N", 410 + 87 * i, 553, i == 0, 0});
+        table.push_back({"sliderNode" + std::to_string(i) + "F", 410 + 87 * i, 553, true, 0});
+        // Every game lays the plates out anew, so where they start does not matter.
+        table.push_back({"tn" + std::to_string(i + 1), 0, 0, true, 0, false});
+    }
+    ASSERT_EQ(table.size(), gui.drawingCount());
+
+    for (const Expected& expected : table) {
+        SCOPED_TRACE(expected.name);
+        IDrawing* d = gui.getDrawing(expected.name);
+        ASSERT_NE(d, nullptr);
+        if (expected.checkPosition) {
+            EXPECT_EQ(d->getPosition(), Point(expected.x, expected.y));
+        }
+        EXPECT_EQ(d->isVisible(), expected.visible);
+        EXPECT_EQ(d->getFlags(), expected.flags);
+    }
+}
+
+TEST_F(StartupTest, ComposesTheCraneOfTheEmptyCraneAlone) {
+    auto* crane = dynamic_cast<ComposedDrawing*>(gui.getDrawing("craneComposing"));
+    ASSERT_NE(crane, nullptr);
+    EXPECT_EQ(crane->getFirst(), gui.getDrawing("craneGreenComp"));
+    EXPECT_EQ(crane->getSecond(), nullptr);
+    // Every other name is a picture of its own.
+    for (const char* name : {"craneGreenComp", "craneRedComp", "sliderNode3N", "icon"}) {
+        auto* picture = dynamic_cast<Drawing*>(gui.getDrawing(name));
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_NE(picture->getBitmap(), nullptr) << name;
+    }
+}
+
+// The page markers share two pictures, but each marker loads its own copy.
+TEST_F(StartupTest, GivesEachPageMarkerItsOwnPicture) {
+    std::set<ALLEGRO_BITMAP*> bitmaps;
+    for (int i = 0; i < 5; ++i) {
+        for (const char* state : {"N", "F"}) {
+            auto* marker = dynamic_cast<Drawing*>(gui.getDrawing("sliderNode" + std::to_string(i) + state));
+            ASSERT_NE(marker, nullptr);
+            bitmaps.insert(marker->getBitmap());
+        }
+    }
+    EXPECT_EQ(bitmaps.size(), 10u);
+}
+
+TEST_F(StartupTest, EndsOnTheMenuWithTheMenuMusicPlaying) {
+    EXPECT_TRUE(onScreen(menuScreen));
+    EXPECT_EQ(gui.getStartStep(), 12);
+    EXPECT_EQ(gui.getMusicId(), 0);
+    EXPECT_TRUE(gui.isSoundOn());
+    EXPECT_TRUE(gui.isMusicPlaying());
+    EXPECT_TRUE(gui.puzzle.isGameOver()) << "no game runs before the player starts one";
+    ASSERT_NE(gui.getDisplay(), nullptr);
+    EXPECT_EQ(al_get_display_width(gui.getDisplay()), 1200);
+    EXPECT_EQ(al_get_display_height(gui.getDisplay()), 600);
+    EXPECT_NE(gui.getFont(), nullptr);
+}
+
+TEST_F(StartupTest, CreatesTheThreeTimersAtTheirRates) {
+    EXPECT_DOUBLE_EQ(al_get_timer_speed(gui.getDrawTimer()), 1.0 / 120.0);
+    EXPECT_DOUBLE_EQ(al_get_timer_speed(gui.getPlayTimer()), 1.0);
+    EXPECT_DOUBLE_EQ(al_get_timer_speed(gui.getAnimTimer()), 10.0 / 120.0);
+}
+
+TEST_F(StartupTest, KeepsOnePlayScreenAndCreatesAnyOtherScreenEmptyOnRequest) {
+    Screen* play = gui.getScreen(playScreen);
+    EXPECT_EQ(gui.getScreen(playScreen), play);
+    EXPECT_NE(dynamic_cast<PlayScreen*>(play), nullptr);
+
+    ASSERT_EQ(gui.screens.count(4), 0u);
+    Screen* unused = gui.getScreen(4);
+    ASSERT_NE(unused, nullptr);
+    EXPECT_EQ(dynamic_cast<PlayScreen*>(unused), nullptr);
+    EXPECT_TRUE(unused->drawings().empty());
+    EXPECT_EQ(gui.getScreen(4), unused);
+    EXPECT_EQ(gui.screens.size(), 6u);
+}
+
+TEST_F(StartupTest, FindsNoDrawingUnderAnUnknownNameAndRegistersNone) {
+    const std::size_t before = gui.drawingCount();
+    EXPECT_EQ(gui.getDrawing("noSuchDrawing"), nullptr);
+    EXPECT_EQ(gui.getDrawing("noSuchDrawing"), nullptr);
+    EXPECT_EQ(gui.getDrawing(""), nullptr);
+    EXPECT_EQ(gui.drawingCount(), before);
+}
+
+TEST_F(StartupTest, NamesTheTwinOfAButtonByItsLastLetter) {
+    const std::pair<const char*, const char*> twins[] = {
+        {"startF", "startN"}, {"soundN", "soundF"}, {"zback", "zback"}, {"", ""}, {"NF", "NN"},
+    };
+    for (const auto& [name, twin] : twins) {
+        EXPECT_EQ(gui.toggleFocusName(name), twin) << name;
+    }
+}
+
+TEST_F(StartupTest, ClosingTheWindowSetsExitCodeOne) {
+    closeWindow();
+    EXPECT_EQ(gui.getExitCode(), 1);
+}
+
+TEST_F(StartupTest, StartsAgainInTheSameProcessAfterAShutdown) {
+    gui.shutdown();
+    markShutDown();
+    EXPECT_EQ(gui.drawingCount(), 0u);
+    EXPECT_TRUE(gui.screens.empty());
+
+    KelvoGUI again;
+    ASSERT_NO_THROW(test::startQuietly(again));
+    EXPECT_EQ(again.drawingCount(), 54u);
+    EXPECT_EQ(again.getCurrentScreen(), again.getScreen(menuScreen));
+    EXPECT_TRUE(again.isMusicPlaying());
+    EXPECT_NE(again.getFont(), nullptr);
+    again.shutdown();
+}
+
+// The font reads its glyphs from the archive for as long as it lives, and
+// PhysicsFS refuses to let go of an archive with a file still open in it.
+TEST_F(StartupTest, ShutdownClosesTheFontsFileInTheArchive) {
+    const char* archive = assetPath("dataFile");
+    ASSERT_EQ(PHYSFS_unmount(archive), 0) << "the archive let go while the font reads from it";
+    ASSERT_EQ(PHYSFS_getLastErrorCode(), PHYSFS_ERR_FILES_STILL_OPEN);
+
+    gui.shutdown();
+    markShutDown();
+
+    const int unmounted = PHYSFS_unmount(archive);
+    EXPECT_NE(unmounted, 0) << "a file of the archive is still open: "
+                            << PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode());
+    if (unmounted) {
+        // The next start mounts it again; this keeps the search path as it was.
+        PHYSFS_mount(archive, "/", 1);
+    }
+}
+
+// ---- the redraw ----
+
+// A screen that only counts how often the main loop updates and draws it.
+class CountingScreen : public Screen {
+public:
+    using Screen::Screen;
+    void update() override { ++updates; }
+    void draw() override { ++draws; }
+    int updates = 0;
+    int draws = 0;
+};
+
+// The menu's place is lent to a counting screen, so that the main loop
+// draws it instead.
+class RedrawTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        menu = gui.screens[menuScreen];
+        gui.screens[menuScreen] = &counter;
+        gui.showScreen(menuScreen);
+        ASSERT_EQ(gui.getCurrentScreen(), &counter);
+    }
+    void TearDown() override {
+        if (menu) {
+            gui.screens[menuScreen] = menu;
+            gui.showScreen(menuScreen);
+        }
+        GameFixture::TearDown();
+    }
+
+    // Takes the events that start-up left in the queue. A hand-made drawing
+    // tick asks for a redraw, which happens only once the queue is empty.
+    void emptyQueue() {
+        for (;;) {
+            drawTick();
+            gui.redrawIfDue();
+            if (counter.draws > 0) {
+                break;
+            }
+            gui.runOnce();
+        }
+        counter.draws = 0;
+        counter.updates = 0;
+    }
+
+    CountingScreen counter{&gui};
+    Screen* menu = nullptr;
+};
+
+TEST_F(RedrawTest, RedrawsOnceForADrawingTickWhenNothingWaits) {
+    emptyQueue();
+    drawTick();
+    gui.redrawIfDue();
+    EXPECT_EQ(counter.updates, 1);
+    EXPECT_EQ(counter.draws, 1);
+
+    // No new tick, no new redraw.
+    gui.redrawIfDue();
+    EXPECT_EQ(counter.draws, 1);
+
+    // Ticks handled one after the other ask for one redraw.
+    drawTick();
+    drawTick();
+    drawTick();
+    gui.redrawIfDue();
+    gui.redrawIfDue();
+    EXPECT_EQ(counter.updates, 2);
+    EXPECT_EQ(counter.draws, 2);
+}
+
+TEST_F(RedrawTest, DrawsNothingWithoutADrawingTick) {
+    emptyQueue();
+    animTick();
+    playTick();
+    keyUp(ALLEGRO_KEY_A);
+    gui.redrawIfDue();
+    EXPECT_EQ(counter.draws, 0);
+}
+
+// Real drawing ticks queued back to back: the loop takes them one by one and
+// draws once, in the iteration that empties the queue.
+TEST_F(RedrawTest, CollapsesQueuedDrawingTicksIntoOneRedraw) {
+    emptyQueue();
+    ALLEGRO_TIMER* timer = gui.getDrawTimer();
+    const double period = al_get_timer_speed(timer);
+    const int64_t before = al_get_timer_count(timer);
+    // The library's timer thread may sleep up to a second before it sees a
+    // restarted timer; it then posts every tick that fell due meanwhile.
+    al_set_timer_speed(timer, 0.01);
+    al_start_timer(timer);
+    for (int wait = 0; wait < 300 && al_get_timer_count(timer) - before < 3; ++wait) {
+        al_rest(0.01);
+    }
+    al_stop_timer(timer);
+    al_set_timer_speed(timer, period);
+    const int64_t queued = al_get_timer_count(timer) - before;
+    ASSERT_GE(queued, 3) << "the timer did not fill the queue";
+
+    for (int64_t i = 1; i < queued; ++i) {
+        gui.runOnce();
+        ASSERT_EQ(counter.draws, 0) << "drew with " << queued - i << " ticks still waiting";
+    }
+    gui.runOnce();
+    EXPECT_EQ(counter.updates, 1);
+    EXPECT_EQ(counter.draws, 1);
+}
+
+}  // namespace
+}  // namespace kelvo

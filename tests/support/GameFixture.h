@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <allegro5/allegro.h>
+
+#include "app/KelvoGUI.h"
+#include "draw/IDrawing.h"
+#include "screens/Screen.h"
+
+namespace kelvo::test {
+
+// The real application, started in the (virtual) window with the real
+// archive, with its three timers stopped: a test drives it by handing
+// events of its own making to dispatch(), one at a time, and every test
+// gets an application of its own, started and shut down again.
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Events as the library delivers them.
+    void animTick(int count = 1);
+    void playTick(int count = 1);
+    void drawTick();
+    void keyUp(int keycode);
+    void keyDown(int keycode);
+    void keyChar(int keycode);
+    void closeWindow();
+    // The pointer comes to (x, y), and a second movement lets the drawings
+    // that the first one swapped in see it as well.
+    void pointAt(int x, int y);
+    // Points at (x, y) and presses the first mouse button there.
+    void clickAt(int x, int y);
+
+    // Starts a game and plays its start sequence to the end: the play
+    // screen stands and the clock runs.
+    void startGameAndWaitForPlay();
+
+    Screen* screen(int id) { return gui.getScreen(id); }
+    bool onScreen(int id) { return gui.getCurrentScreen() == gui.getScreen(id); }
+    // The drawing registered under name; the test stops where there is none.
+    IDrawing* drawing(const std::string& name);
+    // Whether the screen holds the drawing and shows it.
+    bool shows(int screenId, const std::string& name);
+
+    int secondsLeft() const { return gui.puzzle.getCountdown().secondsLeft(); }
+
+    // A test that shuts the application down itself (or lets fatal do it)
+    // says so, so that it is not shut down twice.
+    void markShutDown() { shutDown = true; }
+
+    KelvoGUI gui;
+
+private:
+    ALLEGRO_EVENT timerEvent(ALLEGRO_TIMER* timer);
+    ALLEGRO_EVENT keyEvent(ALLEGRO_EVENT_TYPE type, int keycode);
+    ALLEGRO_EVENT mouseEvent(ALLEGRO_EVENT_TYPE type, int x, int y);
+
+    bool started = false;
+    bool shutDown = false;
+};
+
+// Starts an application and stops its timers; for tests that need an
+// application of their own besides the fixture's.
+void startQuietly(KelvoGUI& gui);
+
+}  // namespace kelvo::test
