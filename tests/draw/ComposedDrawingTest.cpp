@@ -8,27 +8,12 @@
 #include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
 #include "support/AllegroEnvironment.h"
+#include "support/DrawingFixture.h"
 
 namespace kelvo {
 namespace {
 
-// Makes the parts: drawings with blank pictures of a given size, released
-// at the end of the test if they still hold their picture.
-class ComposedDrawingTest : public ::testing::Test {
-protected:
-    ~ComposedDrawingTest() override {
-        for (auto& drawing : owned) {
-            drawing->release();
-        }
-    }
-
-    Drawing* make(Point position, int width, int height, int flags = 0, bool visible = true) {
-        owned.push_back(std::make_unique<Drawing>(position, test::makeBitmap(width, height), flags, visible));
-        return owned.back().get();
-    }
-
-    std::vector<std::unique_ptr<Drawing>> owned;
-};
+class ComposedDrawingTest : public test::DrawingFixture {};
 
 TEST_F(ComposedDrawingTest, ANewComposedDrawingIsHiddenEmptyAndAtTheOrigin) {
     ComposedDrawing composed;

@@ -7,27 +7,12 @@
 #include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
 #include "support/AllegroEnvironment.h"
+#include "support/DrawingFixture.h"
 
 namespace kelvo {
 namespace {
 
-// Makes drawings with blank pictures of a given size and releases whatever
-// picture they still hold at the end of the test.
-class DrawingTest : public ::testing::Test {
-protected:
-    ~DrawingTest() override {
-        for (auto& drawing : owned) {
-            drawing->release();
-        }
-    }
-
-    Drawing* make(Point position, int width, int height, int flags = 0, bool visible = true) {
-        owned.push_back(std::make_unique<Drawing>(position, test::makeBitmap(width, height), flags, visible));
-        return owned.back().get();
-    }
-
-    std::vector<std::unique_ptr<Drawing>> owned;
-};
+class DrawingTest : public test::DrawingFixture {};
 
 TEST_F(DrawingTest, StartsUnhoveredWithTheGivenPositionFlagsAndVisibility) {
     Drawing* shown = make(Point(12, -7), 30, 40, 0x17c0, true);

@@ -15,6 +15,8 @@ import tempfile
 import time
 import unittest
 
+import Xlib.X
+import Xlib.display
 from PIL import Image, ImageChops
 
 BIN_DIR = os.environ["MOVRA_BIN_DIR"]
@@ -54,6 +56,11 @@ CLOCK_BOX = (30, 95, 170, 165)
 
 PLATE_Y = 417
 PLATE_XS = [928, 901, 874, 847, 820]  # the first wanted wagon's plate stands at the right
+
+
+def _without_clock(shot):
+    shot.paste((0, 0, 0), CLOCK_BOX)
+    return shot.tobytes()
 
 
 def centre(name):
@@ -109,12 +116,25 @@ class VirtualDisplay:
         with os.fdopen(read_end) as numbers:
             self.name = ":" + numbers.readline().strip()
 
+        self.connection = None
+
     def env(self):
         env = dict(os.environ)
         env["DISPLAY"] = self.name
         return env
 
+    def screenshot(self):
+        """The whole screen, read straight from the X server."""
+        if self.connection is None:
+            self.connection = Xlib.display.Display(self.name)
+        screen = self.connection.screen()
+        width, height = screen.width_in_pixels, screen.height_in_pixels
+        image = screen.root.get_image(0, 0, width, height, Xlib.X.ZPixmap, 0xFFFFFFFF)
+        return Image.frombytes("RGB", (width, height), image.data, "raw", "BGRX")
+
     def stop(self):
+        if self.connection is not None:
+            self.connection.close()
         self.process.terminate()
         self.process.wait(timeout=10)
 
@@ -181,14 +201,7 @@ class Game:
         time.sleep(pause)
 
     def screenshot(self):
-        data = subprocess.run(["import", "-window", "root", "png:-"], env=self.display.env(),
-                              capture_output=True, check=True).stdout
-        path = tempfile.mktemp(suffix=".png")
-        with open(path, "wb") as f:
-            f.write(data)
-        shot = Image.open(path).convert("RGB")
-        os.unlink(path)
-        return shot
+        return self.display.screenshot()
 
     def shows(self, name, shot=None, tolerance=12):
         shot = shot or self.screenshot()
@@ -202,20 +215,19 @@ class Game:
             time.sleep(interval)
         return False
 
-    def wait_still(self, timeout=10):
-        """Waits until nothing on the screen moves but the clock."""
-        def still_part(shot):
-            shot.paste((0, 0, 0), CLOCK_BOX)
-            return shot.tobytes()
-
+    def wait_still(self, timeout=10, quiet=0.1):
+        """Waits until nothing on the screen but the clock has changed for a while."""
         deadline = time.time() + timeout
-        previous = still_part(self.screenshot())
+        previous = _without_clock(self.screenshot())
+        unchanged_since = time.time()
         while time.time() < deadline:
-            time.sleep(0.08)
-            current = still_part(self.screenshot())
-            if current == previous:
+            time.sleep(0.03)
+            current = _without_clock(self.screenshot())
+            if current != previous:
+                previous = current
+                unchanged_since = time.time()
+            elif time.time() - unchanged_since >= quiet:
                 return
-            previous = current
         raise AssertionError("the screen never came to rest")
 
     def wait_to_show(self, name, timeout=10):
@@ -295,6 +307,7 @@ def shown_page(shot):
 
 
 
+OWN_SOURCES = os.path.join(os.path.abspath(SOURCE_DIR), "src") + os.sep
 LEAK_REPORT = re.compile(r"\n?=+\n==\d+==ERROR: LeakSanitizer")
 
 
@@ -311,7 +324,7 @@ def own_output(stderr):
         # unload before exit, are theirs; one that passes through the game's
         # own code is ours.
         for block in parts[1].split("\n\n"):
-            if "leak of" in block and ("kelvo::" in block or "/src/" in block):
+            if "leak of" in block and ("kelvo::" in block or OWN_SOURCES in block):
                 raise AssertionError("the game leaks:\n" + block)
     return parts[0]
 
@@ -328,7 +341,11 @@ class Player:
         self.crane = TRACK
 
     def press(self, key):
-        self.game.key(key, pause=0.05)
+        """Presses a key whose command moves something, and waits until the
+        move has begun and ended, so the next key finds the screen idle."""
+        before = _without_clock(self.game.screenshot())
+        self.game.key(key, pause=0.0)
+        self.game.wait_until(lambda shot: _without_clock(shot) != before, timeout=5, interval=0.02)
         self.game.wait_still()
 
     def crane_to(self, station):

@@ -60,12 +60,12 @@ class Memcheck(harness.GameTestCase):
             with zipfile.ZipFile(os.path.join(harness.BIN_DIR, "data.dat")) as full, \
                     zipfile.ZipFile(os.path.join(folder, "data.dat"), "w") as partial:
                 for entry in full.infolist():
-                    if entry.filename != "images/statics/loco.png":
+                    if entry.filename != "images/statics/startF.png":
                         partial.writestr(entry, full.read(entry))
             no_picture = self.run_game(binary)
             self.addCleanup(no_picture.kill)
             code = no_picture.wait(timeout=600)
-            self.assertIn("failed to load loco image", self.assert_clean(no_picture, code))
+            self.assertIn("failed to load startF image", self.assert_clean(no_picture, code))
             self.assertEqual(code, 2)
 
             broken = os.path.join(folder, "no-sound.conf")

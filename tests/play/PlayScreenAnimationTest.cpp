@@ -17,13 +17,6 @@
 namespace kelvo::test {
 namespace {
 
-constexpr int Up = ALLEGRO_KEY_UP;
-constexpr int Down = ALLEGRO_KEY_DOWN;
-constexpr int Left = ALLEGRO_KEY_LEFT;
-constexpr int Right = ALLEGRO_KEY_RIGHT;
-constexpr int A = ALLEGRO_KEY_A;
-constexpr int D = ALLEGRO_KEY_D;
-
 // Wagons stop under the track station here, whichever place they came from.
 const Point underTrackStation(503, 517);
 

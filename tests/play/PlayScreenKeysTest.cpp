@@ -16,13 +16,6 @@
 namespace kelvo::test {
 namespace {
 
-constexpr int Up = ALLEGRO_KEY_UP;
-constexpr int Down = ALLEGRO_KEY_DOWN;
-constexpr int Left = ALLEGRO_KEY_LEFT;
-constexpr int Right = ALLEGRO_KEY_RIGHT;
-constexpr int A = ALLEGRO_KEY_A;
-constexpr int D = ALLEGRO_KEY_D;
-
 const int commandKeys[] = {Up, Down, Left, Right, A, D};
 
 // Inside the resting image of the impossible button, which stands at (761, 49).

@@ -12,20 +12,13 @@
 #include "puzzle/Wagon.h"
 #include "screens/Screen.h"
 #include "screens/ScreenId.h"
+#include "support/Events.h"
 #include "support/TestContext.h"
 
 namespace kelvo {
 namespace {
 
-ALLEGRO_EVENT mouseEvent(ALLEGRO_EVENT_TYPE type, int x, int y) {
-    ALLEGRO_EVENT event;
-    std::memset(&event, 0, sizeof event);
-    event.type = type;
-    event.mouse.x = x;
-    event.mouse.y = y;
-    event.mouse.button = 1;
-    return event;
-}
+using test::mouseEvent;
 
 // Moves the pointer to the middle of a drawing, then presses a button there.
 bool clickOn(Screen& screen, const std::string& name) {

@@ -13,20 +13,13 @@
 #include "screens/Screen.h"
 #include "screens/ScreenId.h"
 #include "support/AllegroEnvironment.h"
+#include "support/Events.h"
 #include "support/TestContext.h"
 
 namespace kelvo {
 namespace {
 
-ALLEGRO_EVENT mouseEvent(ALLEGRO_EVENT_TYPE type, int x, int y) {
-    ALLEGRO_EVENT event;
-    std::memset(&event, 0, sizeof event);
-    event.type = type;
-    event.mouse.x = x;
-    event.mouse.y = y;
-    event.mouse.button = 1;
-    return event;
-}
+using test::mouseEvent;
 
 ALLEGRO_EVENT pointerAt(int x, int y) { return mouseEvent(ALLEGRO_EVENT_MOUSE_AXES, x, y); }
 ALLEGRO_EVENT pressAt(int x, int y) { return mouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, x, y); }

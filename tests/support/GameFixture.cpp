@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "screens/ScreenId.h"
+#include "support/Events.h"
 
 namespace kelvo::test {
 
@@ -49,26 +50,18 @@ ALLEGRO_EVENT GameFixture::timerEvent(ALLEGRO_TIMER* timer) {
 }
 
 ALLEGRO_EVENT GameFixture::keyEvent(ALLEGRO_EVENT_TYPE type, int keycode) {
-    ALLEGRO_EVENT event{};
-    event.keyboard.type = type;
+    ALLEGRO_EVENT event = test::keyEvent(type, keycode);
     event.any.source = al_get_keyboard_event_source();
     event.keyboard.timestamp = al_get_time();
     event.keyboard.display = gui.getDisplay();
-    event.keyboard.keycode = keycode;
     return event;
 }
 
 ALLEGRO_EVENT GameFixture::mouseEvent(ALLEGRO_EVENT_TYPE type, int x, int y) {
-    ALLEGRO_EVENT event{};
-    event.mouse.type = type;
+    ALLEGRO_EVENT event = test::mouseEvent(type, x, y);
     event.any.source = al_get_mouse_event_source();
     event.mouse.timestamp = al_get_time();
     event.mouse.display = gui.getDisplay();
-    event.mouse.x = x;
-    event.mouse.y = y;
-    if (type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) {
-        event.mouse.button = 1;
-    }
     return event;
 }
 

@@ -14,6 +14,7 @@
 #include "screens/IContext.h"
 #include "screens/ScreenId.h"
 #include "support/AllegroEnvironment.h"
+#include "support/Events.h"
 
 namespace kelvo::test {
 
@@ -161,28 +162,16 @@ void PlayScene::leaveToMenu() {
 bool PlayScene::press(int keycode) { return sendKey(ALLEGRO_EVENT_KEY_CHAR, keycode); }
 
 bool PlayScene::sendKey(ALLEGRO_EVENT_TYPE type, int keycode) {
-    ALLEGRO_EVENT event = {};
-    event.type = type;
-    event.keyboard.type = type;
-    event.keyboard.keycode = keycode;
-    return screen->handleEvent(event);
+    return screen->handleEvent(keyEvent(type, keycode));
 }
 
 bool PlayScene::movePointer(int x, int y) {
-    ALLEGRO_EVENT event = {};
-    event.type = ALLEGRO_EVENT_MOUSE_AXES;
-    event.mouse.type = ALLEGRO_EVENT_MOUSE_AXES;
-    event.mouse.x = x;
-    event.mouse.y = y;
-    return screen->handleEvent(event);
+    return screen->handleEvent(mouseEvent(ALLEGRO_EVENT_MOUSE_AXES, x, y));
 }
 
+// A press is judged by where the last movement left the pointer, not by its own coordinates.
 bool PlayScene::pressButton() {
-    ALLEGRO_EVENT event = {};
-    event.type = ALLEGRO_EVENT_MOUSE_BUTTON_DOWN;
-    event.mouse.type = ALLEGRO_EVENT_MOUSE_BUTTON_DOWN;
-    event.mouse.button = 1;
-    return screen->handleEvent(event);
+    return screen->handleEvent(mouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 0, 0));
 }
 
 void PlayScene::step(int frames) {

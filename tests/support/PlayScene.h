@@ -23,6 +23,14 @@ void PrintTo(PlayAnimation animation, std::ostream* out);
 
 namespace kelvo::test {
 
+// The six keys of the play screen.
+constexpr int Up = ALLEGRO_KEY_UP;
+constexpr int Down = ALLEGRO_KEY_DOWN;
+constexpr int Left = ALLEGRO_KEY_LEFT;
+constexpr int Right = ALLEGRO_KEY_RIGHT;
+constexpr int A = ALLEGRO_KEY_A;
+constexpr int D = ALLEGRO_KEY_D;
+
 // Everything about the play screen that a command or a frame can change:
 // each drawing on it, the crane's parts, the puzzle and the screen's own
 // state. Two captures are compared to prove that something changed nothing.
