@@ -18,6 +18,10 @@ import harness  # noqa: E402
 
 PROBE = os.path.join(BIN_DIR, "flip_probe.so")
 WINDOW = 5.0  # seconds each rate is measured over
+# The silent ALSA device of the tests hands back buffers at once, so the sound
+# library's mixer would spin on it and count against the game. OpenAL's own
+# silent output keeps real time, as a sound card does.
+PACED_SILENCE = {"ALSOFT_DRIVERS": "null"}
 
 
 def read_probe(path):
@@ -50,7 +54,7 @@ def monotonic_ns():
 
 def measure_game(display):
     out = tempfile.mktemp()
-    game = harness.Game(display, env={"LD_PRELOAD": PROBE, "MOVRA_PROBE_OUT": out})
+    game = harness.Game(display, env=dict(PACED_SILENCE, LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out))
     game.wait_for_window()
     time.sleep(1.0)
     menu_begin = monotonic_ns()
@@ -97,7 +101,7 @@ def measure_baseline(display, pictures):
 
 def baseline_decode_seconds():
     output = subprocess.run([os.path.join(BIN_DIR, "movra_baseline"), os.path.join(BIN_DIR, "data.dat"), "decode"],
-                            env=dict(os.environ, ALSA_CONFIG_PATH=harness.SILENT_AUDIO),
+                            env=dict(os.environ, **PACED_SILENCE),
                             capture_output=True, text=True, check=True).stdout
     return float(output.split()[1])
 
