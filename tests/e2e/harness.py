@@ -4,7 +4,6 @@ Each test module starts one Xvfb server; a Game starts the program in it with
 a silent sound device, sends real X input with xdotool, and reads what the
 window shows from screenshots, comparing regions with the game's own pictures.
 """
-import ctypes
 import glob
 import os
 import re
@@ -18,6 +17,8 @@ import unittest
 import Xlib.X
 import Xlib.display
 from PIL import Image, ImageChops
+
+import virtual_display
 
 BIN_DIR = os.environ["MOVRA_BIN_DIR"]
 ART_DIR = os.environ["MOVRA_ART_DIR"]
@@ -94,34 +95,15 @@ def difference(shot, path, x, y):
     return total / (3 * count)
 
 
-def _die_with_parent():
-    """Makes a started process end when the test process ends, however it ends."""
-    libc = ctypes.CDLL("libc.so.6", use_errno=True)
-    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-PR_SET_PDEATHSIG = 1
-
 FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1") + [""])[0]
 
 
-class VirtualDisplay:
+class VirtualDisplay(virtual_display.VirtualDisplay):
+    """The test module's display, with screenshots read from the server."""
+
     def __init__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=_die_with_parent)
-        os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            self.name = ":" + numbers.readline().strip()
-
+        super().__init__()
         self.connection = None
-
-    def env(self):
-        env = dict(os.environ)
-        env["DISPLAY"] = self.name
-        return env
 
     def screenshot(self):
         """The whole screen, read straight from the X server."""
@@ -135,8 +117,7 @@ class VirtualDisplay:
     def stop(self):
         if self.connection is not None:
             self.connection.close()
-        self.process.terminate()
-        self.process.wait(timeout=10)
+        super().stop()
 
 
 class Game:
@@ -156,7 +137,7 @@ class Game:
             run_env["FAKETIME"] = clock
         self.process = subprocess.Popen(command or [binary], cwd=cwd or tempfile.gettempdir(), env=run_env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        preexec_fn=_die_with_parent)
+                                        preexec_fn=virtual_display.die_with_parent)
         self.window = None
 
     def wait_for_window(self, timeout=60):
