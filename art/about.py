@@ -3,7 +3,7 @@
 from common import Canvas, shade
 import scenery as sc
 import sprites as sp
-from sprites import INK, WHITE, BUTTON, BUTTON_DARK, WAGON_COLOURS
+from sprites import INK, WHITE, BUTTON_DARK, WAGON_COLOURS
 
 W, H = 1200, 600
 BLUE_TEXT = "#2f5f9e"

@@ -5,7 +5,6 @@ pixels) and shrunk with a box filter at the end, which gives smooth,
 anti-aliased edges from Pillow's plain shape drawing.
 """
 
-import math
 import os
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont

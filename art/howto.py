@@ -2,10 +2,10 @@
 
 from PIL import Image
 
-from common import Canvas, shade
+from common import Canvas
 import scenery as sc
 import sprites as sp
-from sprites import INK, WHITE, BUTTON, BUTTON_DARK, WAGON_COLOURS
+from sprites import INK, WHITE, BUTTON, BUTTON_DARK
 
 PAGE_W, PAGE_H = 1200, 550
 BLUE_TEXT = "#2f5f9e"

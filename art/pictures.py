@@ -2,10 +2,10 @@
 
 import os
 
-from common import Canvas, rgb, shade, save_png, save_jpg
+from common import Canvas, shade, save_png, save_jpg
 import scenery as sc
 import sprites as sp
-from sprites import (INK, WHITE, BUTTON, BLUE_UI, WAGON_COLOURS, CRANE_W, CRANE_H,
+from sprites import (WHITE, BUTTON, WAGON_COLOURS, CRANE_W, CRANE_H,
                      WAGON_W, WAGON_H, LOCO_W, LOCO_H)
 
 W, H = 1200, 600

@@ -101,7 +101,6 @@ def howto(page=2):
     for k in range(5):
         d["sliderNode%dF" % k] = (410 + 87 * k, 553)
     d["sliderNode%dN" % i] = (410 + 87 * i, 553)
-    screen = compose(d)
     strip = picture("howPlayFull")
     page_pic = strip.crop((1200 * i, 0, 1200 * (i + 1), strip.height))
     # the strip lies under everything but the background

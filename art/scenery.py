@@ -3,10 +3,10 @@
 import math
 import random
 
-from common import rgb, shade, mix
+from common import shade
 from sprites import (CRANE_DARK, CRANE_YELLOW, GRASS, GRASS_DARK, GRAVEL, INK,
                      SKY_LOW, SKY_TOP, STEEL, STEEL_DARK, STEEL_LIGHT, TIE,
-                     WHITE, CREAM, WAGON_COLOURS, LOCO_RED, BUTTON)
+                     WHITE, CREAM, LOCO_RED)
 
 RAIL_TOP = 570      # wagons' wheels stand on this row
 

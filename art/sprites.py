@@ -7,7 +7,7 @@ how-to-play pages and the menu at any size.
 
 import math
 
-from common import Canvas, rgb, shade, mix
+from common import rgb, shade
 
 # -- palette -------------------------------------------------------------
 INK = "#26313f"          # outlines and dark text
@@ -108,7 +108,7 @@ def crane(v, lamp_colour, cable_top=0):
     Drawn in the 88 x 540 picture's units; illustrations may start the
     cable lower (cable_top) to hang it from a shorter bridge."""
     cx = CRANE_HOOK_X
-    top, base = cable_top, 0
+    top = cable_top
     # cables
     for x in (cx - 3.2, cx + 3.2):
         v.line([(x, top), (x, 509)], STEEL_DARK, 1.7, round_caps=False)

@@ -25,17 +25,17 @@ PACED_SILENCE = {"ALSOFT_DRIVERS": "null"}
 
 
 def read_probe(path):
-    start, peak, flips = 0, 0, []
+    """The probe's single figures by name, and its flips."""
+    figures, flips = {}, []
     with open(path) as data:
         for line in data:
             kind, *values = line.split()
-            if kind == "start":
-                start = int(values[0])
-            elif kind == "peak_kb":
-                peak = int(values[0])
-            else:
+            if kind == "flip":
                 flips.append((int(values[0]), int(values[1])))
-    return start, peak, flips
+            else:
+                figures[kind] = int(values[0])
+    os.unlink(path)
+    return figures, flips
 
 
 def rates(flips, begin, end):
@@ -70,14 +70,14 @@ def measure_game(display):
             time.sleep(0.47)  # a crossing takes 53 frames at 120 a second
     crane_end = monotonic_ns()
     game.close()
-    start, peak, flips = read_probe(out)
-    os.unlink(out)
+    figures, flips = read_probe(out)
     # The first flip is start-up's black frame; the second is the first drawn menu.
     return {
         "menu": rates(flips, menu_begin, menu_end),
         "crane": rates(flips, crane_begin, crane_end),
-        "first_frame": (flips[1][0] - start) / 1e9,
-        "peak_mb": peak / 1024,
+        "first_frame": (flips[1][0] - figures["start"]) / 1e9,
+        "peak_mb": figures["peak_kb"] / 1024,
+        "peak_running_mb": figures["peak_before_close_kb"] / 1024,
     }
 
 
@@ -94,9 +94,8 @@ def measure_baseline(display, pictures):
                             capture_output=True, text=True).stdout.split()[0]
     subprocess.run([os.path.join(BIN_DIR, "close_window"), window], env=display.env(), check=True)
     process.wait(timeout=30)
-    _, peak, flips = read_probe(out)
-    os.unlink(out)
-    return rates(flips, begin, end), peak / 1024
+    figures, flips = read_probe(out)
+    return rates(flips, begin, end), figures["peak_kb"] / 1024, figures["peak_before_close_kb"] / 1024
 
 
 def baseline_decode_seconds():
@@ -112,8 +111,8 @@ def main():
     try:
         for _ in range(RUNS):
             game = measure_game(display)
-            menu_base, peak_base = measure_baseline(display, 1)
-            play_base, _ = measure_baseline(display, 2)
+            menu_base, peak_base, peak_running_base = measure_baseline(display, 1)
+            play_base, _, _ = measure_baseline(display, 2)
             decode = baseline_decode_seconds()
             runs.append({
                 "menu_rate": (game["menu"][0], menu_base[0]),
@@ -121,6 +120,7 @@ def main():
                 "menu_cpu": (game["menu"][1], menu_base[1]),
                 "crane_cpu": (game["crane"][1], play_base[1]),
                 "first_frame": (game["first_frame"], decode),
+                "peak_running": (game["peak_running_mb"], peak_running_base),
                 "peak": (game["peak_mb"], peak_base),
             })
     finally:
@@ -139,7 +139,9 @@ def main():
         ("CPU ms per redraw, crane moving", "crane_cpu", "{:.3f}", "ratio at most 1.15"),
         ("start to first menu frame, s (baseline: decode all assets)", "first_frame", "{:.3f}",
          "ratio at most 1.2"),
-        ("peak resident memory, MB", "peak", "{:.1f}", "at most baseline + 20 MB"),
+        ("peak resident memory until the window closes, MB", "peak_running", "{:.1f}",
+         "at most baseline + 20 MB"),
+        ("peak resident memory at exit, MB", "peak", "{:.1f}", "at most baseline + 20 MB"),
     ]
     print("| figure | game | baseline | game / baseline | target |")
     print("|---|---:|---:|---:|---|")

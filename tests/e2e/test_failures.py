@@ -1,8 +1,6 @@
 """Start-up failures of the real binary: the exact message on standard error
 and the exit code, for a missing archive, a missing picture and no sound."""
 import os
-import shutil
-import subprocess
 import tempfile
 import unittest
 import zipfile

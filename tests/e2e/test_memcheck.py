@@ -4,7 +4,6 @@ the game's own code. Third-party libraries' own keepings are listed in
 tests/support/valgrind.supp."""
 import os
 import tempfile
-import time
 import zipfile
 
 import harness
