@@ -1,7 +1,8 @@
 // The bare baseline the game is measured against: the same window, the same
 // 120 Hz drawing timer and the same full-window pictures drawn every frame,
 // and nothing else. Started with "decode" it instead loads every asset that
-// the game's start-up loads from the same archive and prints how long that took.
+// the game's start-up loads from the same archive and prints how long that
+// took; started with "window" it prints how long opening the window takes.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
@@ -52,6 +53,15 @@ int decodeAssets() {
     return complete ? 0 : 1;
 }
 
+int openWindow() {
+    const double started = al_get_time();
+    ALLEGRO_DISPLAY* display = al_create_display(1200, 600);
+    std::printf("window_seconds %.6f\n", al_get_time() - started);
+    if (!display) return 1;
+    al_destroy_display(display);
+    return 0;
+}
+
 int drawFrames(int pictures) {
     ALLEGRO_TIMER* timer = al_create_timer(1.0 / 120.0);
     ALLEGRO_DISPLAY* display = al_create_display(1200, 600);
@@ -93,13 +103,16 @@ int drawFrames(int pictures) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: baseline ARCHIVE decode|PICTURES\n");
+        std::fprintf(stderr, "usage: baseline ARCHIVE decode|window|PICTURES\n");
         return 2;
     }
     al_init();
     mountArchive(argv[1]);
     if (std::strcmp(argv[2], "decode") == 0) {
         return decodeAssets();
+    }
+    if (std::strcmp(argv[2], "window") == 0) {
+        return openWindow();
     }
     return drawFrames(std::atoi(argv[2]));
 }

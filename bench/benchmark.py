@@ -98,9 +98,10 @@ def measure_baseline(display, pictures):
     return rates(flips, begin, end), figures["peak_kb"] / 1024, figures["peak_before_close_kb"] / 1024
 
 
-def baseline_decode_seconds():
-    output = subprocess.run([os.path.join(BIN_DIR, "movra_baseline"), os.path.join(BIN_DIR, "data.dat"), "decode"],
-                            env=dict(os.environ, **PACED_SILENCE),
+def baseline_seconds(display, mode):
+    """How long the baseline takes to decode every asset, or to open the window."""
+    output = subprocess.run([os.path.join(BIN_DIR, "movra_baseline"), os.path.join(BIN_DIR, "data.dat"), mode],
+                            env=dict(display.env(), **PACED_SILENCE),
                             capture_output=True, text=True, check=True).stdout
     return float(output.split()[1])
 
@@ -113,13 +114,15 @@ def main():
             game = measure_game(display)
             menu_base, peak_base, peak_running_base = measure_baseline(display, 1)
             play_base, _, _ = measure_baseline(display, 2)
-            decode = baseline_decode_seconds()
+            decode = baseline_seconds(display, "decode")
+            window = baseline_seconds(display, "window")
             runs.append({
                 "menu_rate": (game["menu"][0], menu_base[0]),
                 "crane_rate": (game["crane"][0], play_base[0]),
                 "menu_cpu": (game["menu"][1], menu_base[1]),
                 "crane_cpu": (game["crane"][1], play_base[1]),
                 "first_frame": (game["first_frame"], decode),
+                "window": window,
                 "peak_running": (game["peak_running_mb"], peak_running_base),
                 "peak": (game["peak_mb"], peak_base),
             })
@@ -148,7 +151,9 @@ def main():
     for label, key, fmt, target in rows:
         print("| %s | %s | %s | %.2f | %s |" % (label, fmt.format(median(key, 0)), fmt.format(median(key, 1)),
                                                 ratio(key), target))
-    print("\nmedians of %d runs; %s" % (RUNS, time.strftime("%Y-%m-%d")))
+    print("\nthe baseline opens the same window in %.3f s"
+          % statistics.median(run["window"] for run in runs))
+    print("medians of %d runs; %s" % (RUNS, time.strftime("%Y-%m-%d")))
 
 
 if __name__ == "__main__":
