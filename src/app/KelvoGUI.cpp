@@ -51,6 +51,21 @@ constexpr int plateY = 417;
 const char* const soundKeys[] = {"soundPathIntro", "soundPathPlaying", "soundDown",
                                  "soundUp",        "soundTrain",       "soundShock"};
 
+// A picture that fails half-way while it is decoded straight into a texture
+// leaves the library's list of the window's bitmaps broken, and closing the
+// window then never returns. Decoded in memory a damaged picture fails
+// cleanly, so only a picture that decoded whole becomes a texture.
+ALLEGRO_BITMAP* loadPicture(const char* path) {
+    const int textureFlags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    ALLEGRO_BITMAP* bitmap = al_load_bitmap(path);
+    al_set_new_bitmap_flags(textureFlags);
+    if (bitmap) {
+        al_convert_bitmap(bitmap);
+    }
+    return bitmap;
+}
+
 }  // namespace
 
 KelvoGUI::KelvoGUI() = default;
@@ -235,12 +250,20 @@ void KelvoGUI::showScreen(int id) {
     }
 }
 
+// The start sequence switches screens without resetting them, so a player
+// who leaves from its transition screen leaves the play screen unreset, with
+// whatever a key during the flash started there. Each game therefore begins
+// on a reset play screen with the scene in its start places, and its clock
+// shows the full time at once, though it runs only after the start sequence.
 void KelvoGUI::startNewGame() {
     setMusic(gameMusic);
     playSound(startSound);
+    getScreen(playScreen)->reset();
+    resetPlayDrawings();
     currentScreen = getScreen(transitionScreen);
     startStep = firstStartStep;
     puzzle.prepare();
+    puzzle.restartCountdown();
     Screen* play = getScreen(playScreen);
     for (int i = 0; i < puzzle.getWagonCount(); ++i) {
         const std::string name = "wagon" + std::to_string(i);
@@ -272,7 +295,7 @@ bool KelvoGUI::loadDrawing(const std::string& name, int x, int y, int flags, boo
         return true;
     }
     const char* path = assetPath(assetKey.empty() ? name : assetKey);
-    ALLEGRO_BITMAP* bitmap = path ? al_load_bitmap(path) : nullptr;
+    ALLEGRO_BITMAP* bitmap = path ? loadPicture(path) : nullptr;
     if (!bitmap) {
         fatal("failed to load " + name + " image", 2);
     }

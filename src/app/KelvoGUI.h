@@ -61,6 +61,7 @@ public:
     ALLEGRO_TIMER* getDrawTimer() const { return drawTimer; }
     ALLEGRO_TIMER* getPlayTimer() const { return playTimer; }
     ALLEGRO_TIMER* getAnimTimer() const { return animTimer; }
+    ALLEGRO_EVENT_QUEUE* getEventQueue() const { return eventQueue; }
 
 private:
     void loadSounds();

@@ -94,10 +94,18 @@ bool Screen::handleEvent(const ALLEGRO_EVENT& event) {
 
 void Screen::update() {}
 
+// A drawing may stand on several screens and keeps its hover flag when the
+// player leaves, while a press is judged by hover flags alone. Leaving a
+// screen therefore clears the hover flag of every drawing on it, so that a
+// press on the next screen acts only where the pointer has been seen there.
 void Screen::reset() {
     for (const auto& [name, drawing] : screenDrawings) {
         if (drawing && drawing->isHovered() && (drawing->getFlags() & flagSwapOnLeave)) {
             swapTwin(name);
+        }
+    }
+    for (const auto& [name, drawing] : screenDrawings) {
+        if (drawing) {
             drawing->updateHover(offWindow);
         }
     }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/Layout.h"
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
 #include "screens/ScreenId.h"
@@ -84,6 +85,19 @@ TEST_F(DrawingFactoryTest, LoadsANewNameFromTheGivenAssetKey) {
     // Registered only: no screen shows it yet.
     for (const auto& [id, s] : gui.screens) {
         EXPECT_EQ(s->findDrawing("sliderNode7N"), nullptr) << "screen " << id;
+    }
+}
+
+// Pictures are decoded in memory first, so that a damaged one fails cleanly;
+// every one that loaded must still end up a texture of the window, or each
+// frame would draw it pixel by pixel.
+TEST_F(DrawingFactoryTest, EveryPictureOfTheLayoutIsATextureOfTheWindow) {
+    for (const LayoutRow& row : startLayout(5)) {
+        auto* picture = dynamic_cast<Drawing*>(drawing(row.name));
+        ASSERT_NE(picture, nullptr) << row.name;
+        ALLEGRO_BITMAP* bitmap = picture->getBitmap();
+        ASSERT_NE(bitmap, nullptr) << row.name;
+        EXPECT_FALSE(al_get_bitmap_flags(bitmap) & ALLEGRO_MEMORY_BITMAP) << row.name;
     }
 }
 

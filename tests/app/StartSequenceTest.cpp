@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
+#include "play/PlayScreen.h"
 #include "screens/ScreenId.h"
 #include "support/GameFixture.h"
 
@@ -100,10 +102,10 @@ TEST_F(StartSequenceTest, AnimationTicksFlashThePlayScreenAndThenShowIt) {
     }
 }
 
-// The clock of an earlier game was run down a little; a new game's
-// sequence does not touch it until the play screen stands, and then
-// starts it again from 60.
-TEST_F(StartSequenceTest, ClockRunsOnlyOnceThePlayScreenStands) {
+// The clock of an earlier game was run down a little. A new game's clock
+// shows its full time from the moment the game is set up, the one-tick flash
+// of the play screen included, and runs only once the play screen stands.
+TEST_F(StartSequenceTest, ClockShowsTheFullTimeAtOnceAndRunsOnlyOnceThePlayScreenStands) {
     startGameAndWaitForPlay();
     playTick(3);
     ASSERT_EQ(secondsLeft(), 57);
@@ -115,7 +117,7 @@ TEST_F(StartSequenceTest, ClockRunsOnlyOnceThePlayScreenStands) {
     for (int tick = 1; tick <= 10; ++tick) {
         playTick();
         animTick();
-        EXPECT_EQ(secondsLeft(), 57) << "after tick " << tick;
+        EXPECT_EQ(secondsLeft(), 60) << "after tick " << tick;
     }
     animTick();
     ASSERT_EQ(gui.getStartStep(), 12);
@@ -199,6 +201,66 @@ TEST_F(StartSequenceTest, SecondGameStartsAfterTheFirstHasEnded) {
     EXPECT_FALSE(gui.puzzle.isGameOver());
     EXPECT_EQ(secondsLeft(), 60);
 }
+
+// What the player may do during the one-tick flash of the play screen.
+struct FlashInput {
+    const char* what;
+    int keycode;  // a key-char for this key, or 0 for the pointer onto "impossible"
+};
+
+std::ostream& operator<<(std::ostream& out, const FlashInput& input) { return out << input.what; }
+
+class FlashThenEscapeTest : public test::GameFixture, public ::testing::WithParamInterface<FlashInput> {
+protected:
+    PlayScreen* play() { return static_cast<PlayScreen*>(screen(playScreen)); }
+};
+
+// A key or the pointer reaches the play screen during its flash, the
+// transition screen returns and Escape is released before the game shows.
+// The start sequence switched screens without a reset, so the play screen
+// was left as the input made it; the next game must still start at rest
+// (with a roll-in left running it would reach for a wagon it no longer has).
+TEST_P(FlashThenEscapeTest, TheNextGameStartsOnAPlayScreenAtRest) {
+    gui.showScreen(playScreen);
+    animTick(9);
+    ASSERT_TRUE(onScreen(playScreen)) << "the flash";
+    if (GetParam().keycode != 0) {
+        keyChar(GetParam().keycode);
+    } else {
+        pointAt(800, 70);
+        ASSERT_TRUE(shows(playScreen, "impossibleN"));
+    }
+    animTick();
+    ASSERT_TRUE(onScreen(transitionScreen));
+    keyUp(ALLEGRO_KEY_ESCAPE);
+    ASSERT_TRUE(onScreen(menuScreen));
+
+    startGameAndWaitForPlay();
+    frame(60);
+
+    EXPECT_EQ(play()->getAnimation(), PlayAnimation::Idle);
+    EXPECT_FALSE(play()->isCraneLowered());
+    EXPECT_EQ(play()->getCranePosition(), PlayScreen::trackStation);
+    EXPECT_EQ(drawing("craneComposing")->getPosition(), Point(499, -258)) << "the crane moved by itself";
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(drawing("wagon" + std::to_string(i))->getPosition(), Point(363 - 90 * i, 517)) << i;
+    }
+    EXPECT_FALSE(gui.puzzle.isHolding());
+    EXPECT_TRUE(shows(playScreen, "light1F"));
+    EXPECT_FALSE(shows(playScreen, "light1N"));
+    EXPECT_TRUE(shows(playScreen, "impossibleF"));
+    EXPECT_FALSE(shows(playScreen, "impossibleN"));
+
+    // And the game plays: A rolls the first wagon in under the crane.
+    keyChar(ALLEGRO_KEY_A);
+    frame(30);
+    EXPECT_EQ(drawing("wagon0")->getPosition(), Point(503, 517));
+}
+
+INSTANTIATE_TEST_SUITE_P(StartSequenceTest, FlashThenEscapeTest,
+                         ::testing::Values(FlashInput{"A", ALLEGRO_KEY_A}, FlashInput{"Down", ALLEGRO_KEY_DOWN},
+                                           FlashInput{"Left", ALLEGRO_KEY_LEFT},
+                                           FlashInput{"pointer on impossible", 0}));
 
 }  // namespace
 }  // namespace kelvo

@@ -1,11 +1,56 @@
 """Start-up failures of the real binary: the exact message on standard error
-and the exit code, for a missing archive, a missing picture and no sound."""
+and the exit code, for a missing archive, a missing or damaged picture,
+sound or font, and no sound device."""
 import os
+import random
 import tempfile
+import time
 import unittest
 import zipfile
 
 import harness
+
+
+LOCO = "images/movables/loco.png"
+FONT = "fonts/badabb.ttf"
+
+
+def truncated(length):
+    return lambda data: data[:length]
+
+
+def random_bytes(seed):
+    return lambda data: random.Random(seed).randbytes(len(data))
+
+
+# Damaged archives: the entry, how it is damaged, the message and the code.
+# A damaged picture used to leave the game spinning for ever as it closed
+# its window; every one of these must end at once.
+DAMAGED = [
+    ("picture cut inside its header", LOCO, truncated(30), b"failed to load loco image", 2),
+    ("picture cut in its image data", LOCO, truncated(300), b"failed to load loco image", 2),
+    ("picture cut short of its end", LOCO, truncated(-20), b"failed to load loco image", 2),
+    ("the last picture as random bytes", "images/statics/close.png", random_bytes(1),
+     b"failed to load zback image", 2),
+    ("a sound as random bytes", "sounds/shock.ogg", random_bytes(2), b"failed to load audio clip sample!\n", 5),
+    ("the font cut inside its table directory", FONT, truncated(100), b"failed to initialize the ttf font!\n", 3),
+    ("the font cut to half", FONT, lambda data: data[:len(data) // 2], b"failed to initialize the ttf font!\n", 3),
+]
+
+# Seconds within which a failed start-up has ended, with the sanitizer
+# build on a busy machine; it takes about one.
+PROMPTLY = 15
+
+
+def damaged_archive(folder, entry, damage):
+    """The game beside a copy of its archive with one entry damaged."""
+    binary = harness.copy_game(folder)
+    with zipfile.ZipFile(os.path.join(harness.BIN_DIR, "data.dat")) as full, \
+            zipfile.ZipFile(os.path.join(folder, "data.dat"), "w") as damaged:
+        for item in full.infolist():
+            data = full.read(item)
+            damaged.writestr(item, damage(data) if item.filename == entry else data)
+    return binary
 
 
 class StartupFailures(harness.GameTestCase):
@@ -32,6 +77,24 @@ class StartupFailures(harness.GameTestCase):
             code, stderr = self.run_until_exit(binary)
         self.assertEqual(stderr, b"failed to load station image")
         self.assertEqual(code, 2)
+
+    def test_a_damaged_file_ends_the_game_at_once_with_its_message_and_code(self):
+        for case, entry, damage, message, code in DAMAGED:
+            with self.subTest(case), tempfile.TemporaryDirectory() as folder:
+                started = time.monotonic()
+                exit_code, stderr = self.run_until_exit(damaged_archive(folder, entry, damage), timeout=PROMPTLY)
+                self.assertEqual(harness.own_output(stderr).encode(), message)
+                self.assertEqual(exit_code, code)
+                print("%s: ended in %.1f s" % (case, time.monotonic() - started))
+
+    def test_a_jpeg_under_a_pictures_name_is_read_by_its_content(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with zipfile.ZipFile(os.path.join(harness.BIN_DIR, "data.dat")) as full:
+                jpeg = full.read("images/system/aboutInfo.jpg")
+            binary = damaged_archive(folder, LOCO, lambda data: jpeg)
+            game = self.start_game(binary=binary)
+            self.assertEqual(game.close(), 1)
+            self.assertEqual(harness.own_output(game.stderr), "")
 
     def test_without_a_sound_device_audio_fails_with_code_5(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -1,6 +1,7 @@
 """The menu, the how-to-play pages, the about page, the sound switch, Escape
 and closing the window, through the real binary and real X input."""
 import subprocess
+import time
 
 import harness
 
@@ -55,6 +56,40 @@ class Menu(harness.GameTestCase):
         self.assertTrue(game.wait_to_show("aboutInfo"))
         game.click_on("zback")
         self.assertTrue(game.wait_to_show("startF"))
+
+    # The back button stands on the about and the play screen alike; clicked
+    # on one, it must not act on the next when the player presses without
+    # moving the pointer.
+    def test_a_click_without_moving_acts_only_on_what_the_pointer_is_over(self):
+        game = self.start_game()
+        game.click_on("aboutF")
+        self.assertTrue(game.wait_to_show("aboutInfo"))
+        game.click_on("zback")
+        self.assertTrue(game.wait_to_show("startF"))
+        game.click_on("startF")
+        self.assertTrue(game.wait_to_show("impossibleF", timeout=5))
+        time.sleep(0.5)  # past the start sequence's flash: the game stands
+        self.assertTrue(game.shows("impossibleF"))
+        game.xdotool("click", "1")
+        time.sleep(0.5)
+        shot = game.screenshot()
+        self.assertTrue(game.shows("impossibleF", shot), "the click left the game")
+        self.assertFalse(game.shows("startF", shot))
+
+        # The paging arrows, after leaving the pages with Escape.
+        game.key("Escape")
+        self.assertTrue(game.wait_to_show("startF"))
+        game.click_on("howToPlayF")
+        self.assertTrue(game.wait_until(lambda shot: harness.shown_page(shot) == 0))
+        game.click_on("right")
+        self.assertTrue(game.wait_until(lambda shot: harness.shown_page(shot) == 1))
+        game.key("Escape")
+        self.assertTrue(game.wait_to_show("startF"))
+        game.click_on("howToPlayF")
+        self.assertTrue(game.wait_until(lambda shot: harness.shown_page(shot) == 0))
+        game.xdotool("click", "1")
+        time.sleep(0.5)
+        self.assertEqual(harness.shown_page(game.screenshot()), 0, "the click turned a page")
 
     def test_the_sound_switch_shows_on_every_screen_after_a_click(self):
         game = self.start_game()

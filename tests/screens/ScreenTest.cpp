@@ -275,7 +275,7 @@ TEST_F(ScreenTest, ResetSwapsAHoveredHighlightBackAndClearsItsHover) {
     EXPECT_TRUE(menu->findDrawing("startF")->isVisible());
     EXPECT_FALSE(menu->findDrawing("startN")->isVisible());
     EXPECT_FALSE(menu->findDrawing("startN")->isHovered());
-    EXPECT_TRUE(menu->findDrawing("aaabackgroundMenu")->isHovered()) << "no flagSwapOnLeave: hover kept";
+    EXPECT_FALSE(menu->findDrawing("aaabackgroundMenu")->isHovered());
     EXPECT_TRUE(ctx.calls.empty());
 
     // A second reset finds nothing to undo.
@@ -284,7 +284,9 @@ TEST_F(ScreenTest, ResetSwapsAHoveredHighlightBackAndClearsItsHover) {
     EXPECT_FALSE(menu->findDrawing("startN")->isVisible());
 }
 
-TEST_F(ScreenTest, ResetLeavesHoveredDrawingsWithoutFlagSwapOnLeaveAlone) {
+// Only highlights swap back; every other drawing keeps its picture but
+// forgets the pointer.
+TEST_F(ScreenTest, ResetClearsEveryHoverButSwapsOnlyHighlights) {
     ctx.addDrawing("soundN", Point(1150, 10), 40, 40, flagToggleSound);
     ctx.addDrawing("soundF", Point(1150, 10), 40, 40, flagToggleSound);
     ctx.addDrawing("startF", Point(1150, 10), 40, 40, flagSwapOnHover, false);
@@ -292,14 +294,38 @@ TEST_F(ScreenTest, ResetLeavesHoveredDrawingsWithoutFlagSwapOnLeaveAlone) {
     ctx.place("startF", aboutScreen, false);
     Screen* about = ctx.getScreen(aboutScreen);
     about->handleEvent(pointerAt(1160, 20));
+    ASSERT_TRUE(about->findDrawing("soundN")->isHovered());
 
     about->reset();
 
     EXPECT_TRUE(about->findDrawing("soundN")->isVisible());
-    EXPECT_TRUE(about->findDrawing("soundN")->isHovered());
-    EXPECT_TRUE(about->findDrawing("startF")->isHovered());
+    EXPECT_FALSE(about->findDrawing("soundN")->isHovered());
+    EXPECT_FALSE(about->findDrawing("startF")->isHovered());
     EXPECT_FALSE(about->hasDrawing("soundF"));
     EXPECT_FALSE(about->hasDrawing("startN"));
+}
+
+// The back button stands on the about and the play screen as one drawing.
+// Clicked on the about screen, it must not act again when the play screen
+// comes and the player presses without moving the pointer.
+TEST_F(ScreenTest, APressActsOnlyWhereThePointerWasSeenOnTheCurrentScreen) {
+    ctx.addDrawing("zback", Point(20, 10), 50, 50, flagBackToMenu);
+    ctx.place("zback", aboutScreen, true);
+    ctx.place("zback", playScreen, true);
+    Screen* about = ctx.getScreen(aboutScreen);
+    Screen* play = ctx.getScreen(playScreen);
+    about->handleEvent(pointerAt(40, 30));
+    about->handleEvent(pressAt(40, 30));
+    ASSERT_EQ(ctx.calls, (std::vector<std::string>{"showScreen 0"}));
+    about->reset();  // the application leaves the about screen
+    ctx.calls.clear();
+
+    play->handleEvent(pressAt(500, 300));
+    EXPECT_TRUE(ctx.calls.empty()) << "the press reached a button the pointer is not over";
+
+    play->handleEvent(pointerAt(40, 30));
+    play->handleEvent(pressAt(40, 30));
+    EXPECT_EQ(ctx.calls, (std::vector<std::string>{"showScreen 0"})) << "the button works where the pointer is";
 }
 
 class OtherEventTest : public ScreenTest, public ::testing::WithParamInterface<ALLEGRO_EVENT_TYPE> {};

@@ -79,6 +79,16 @@ void GameFixture::playTick(int count) {
 
 void GameFixture::drawTick() { gui.dispatch(timerEvent(gui.getDrawTimer())); }
 
+void GameFixture::frame(int count) {
+    for (int i = 0; i < count; ++i) {
+        while (!al_is_event_queue_empty(gui.getEventQueue())) {
+            gui.runOnce();
+        }
+        drawTick();
+        gui.redrawIfDue();
+    }
+}
+
 void GameFixture::keyUp(int keycode) { gui.dispatch(keyEvent(ALLEGRO_EVENT_KEY_UP, keycode)); }
 
 void GameFixture::keyDown(int keycode) { gui.dispatch(keyEvent(ALLEGRO_EVENT_KEY_DOWN, keycode)); }

@@ -25,6 +25,9 @@ protected:
     void animTick(int count = 1);
     void playTick(int count = 1);
     void drawTick();
+    // One redraw, as the loop makes it: the events that the library queued
+    // meanwhile are taken first, since a redraw waits for an empty queue.
+    void frame(int count = 1);
     void keyUp(int keycode);
     void keyDown(int keycode);
     void keyChar(int keycode);
