@@ -38,6 +38,10 @@ public:
     bool isWon() const { return won; }
     std::int32_t getWagonCount() const { return wagonCount; }
     WagonList& outgoingList() { return outgoing; }
+    // Read-only views of the tracks, for checks that watch a game.
+    const WagonList& incomingList() const { return incoming; }
+    const WagonList& sidingList() const { return siding; }
+    const WagonList& outgoingList() const { return outgoing; }
 
 private:
     void shuffleTarget();

@@ -1,9 +1,13 @@
 #include "support/GameFixture.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 #include <stdexcept>
 
 #include "screens/ScreenId.h"
-#include "support/Events.h"
+#include "support/AppEvents.h"
 
 namespace kelvo::test {
 
@@ -13,6 +17,16 @@ namespace {
 // play screen, one more tick of the transition screen, then the game.
 constexpr int startSequenceTicks = 11;
 
+// The GL driver is unloaded when the last window closes, and what it keeps
+// until then is reported as a leak with no name that no suppression can
+// match. Kept loaded, the driver is named in the report and suppressed.
+int keepLoaded(dl_phdr_info* info, size_t, void*) {
+    if (std::strstr(info->dlpi_name, "_dri.so")) {
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+    return 0;
+}
+
 }  // namespace
 
 void startQuietly(KelvoGUI& gui) {
@@ -20,6 +34,7 @@ void startQuietly(KelvoGUI& gui) {
     al_stop_timer(gui.getDrawTimer());
     al_stop_timer(gui.getPlayTimer());
     al_stop_timer(gui.getAnimTimer());
+    dl_iterate_phdr(keepLoaded, nullptr);
 }
 
 void GameFixture::SetUp() {
@@ -40,44 +55,19 @@ void GameFixture::TearDown() {
     }
 }
 
-ALLEGRO_EVENT GameFixture::timerEvent(ALLEGRO_TIMER* timer) {
-    ALLEGRO_EVENT event{};
-    event.timer.type = ALLEGRO_EVENT_TIMER;
-    event.timer.source = timer;
-    event.timer.timestamp = al_get_time();
-    event.timer.count = al_get_timer_count(timer);
-    return event;
-}
-
-ALLEGRO_EVENT GameFixture::keyEvent(ALLEGRO_EVENT_TYPE type, int keycode) {
-    ALLEGRO_EVENT event = test::keyEvent(type, keycode);
-    event.any.source = al_get_keyboard_event_source();
-    event.keyboard.timestamp = al_get_time();
-    event.keyboard.display = gui.getDisplay();
-    return event;
-}
-
-ALLEGRO_EVENT GameFixture::mouseEvent(ALLEGRO_EVENT_TYPE type, int x, int y) {
-    ALLEGRO_EVENT event = test::mouseEvent(type, x, y);
-    event.any.source = al_get_mouse_event_source();
-    event.mouse.timestamp = al_get_time();
-    event.mouse.display = gui.getDisplay();
-    return event;
-}
-
 void GameFixture::animTick(int count) {
     for (int i = 0; i < count; ++i) {
-        gui.dispatch(timerEvent(gui.getAnimTimer()));
+        gui.dispatch(timerTick(gui.getAnimTimer()));
     }
 }
 
 void GameFixture::playTick(int count) {
     for (int i = 0; i < count; ++i) {
-        gui.dispatch(timerEvent(gui.getPlayTimer()));
+        gui.dispatch(timerTick(gui.getPlayTimer()));
     }
 }
 
-void GameFixture::drawTick() { gui.dispatch(timerEvent(gui.getDrawTimer())); }
+void GameFixture::drawTick() { gui.dispatch(timerTick(gui.getDrawTimer())); }
 
 void GameFixture::frame(int count) {
     for (int i = 0; i < count; ++i) {
@@ -89,11 +79,11 @@ void GameFixture::frame(int count) {
     }
 }
 
-void GameFixture::keyUp(int keycode) { gui.dispatch(keyEvent(ALLEGRO_EVENT_KEY_UP, keycode)); }
+void GameFixture::keyUp(int keycode) { gui.dispatch(appKeyEvent(gui, ALLEGRO_EVENT_KEY_UP, keycode)); }
 
-void GameFixture::keyDown(int keycode) { gui.dispatch(keyEvent(ALLEGRO_EVENT_KEY_DOWN, keycode)); }
+void GameFixture::keyDown(int keycode) { gui.dispatch(appKeyEvent(gui, ALLEGRO_EVENT_KEY_DOWN, keycode)); }
 
-void GameFixture::keyChar(int keycode) { gui.dispatch(keyEvent(ALLEGRO_EVENT_KEY_CHAR, keycode)); }
+void GameFixture::keyChar(int keycode) { gui.dispatch(appKeyEvent(gui, ALLEGRO_EVENT_KEY_CHAR, keycode)); }
 
 void GameFixture::closeWindow() {
     ALLEGRO_EVENT event{};
@@ -104,13 +94,13 @@ void GameFixture::closeWindow() {
 }
 
 void GameFixture::pointAt(int x, int y) {
-    gui.dispatch(mouseEvent(ALLEGRO_EVENT_MOUSE_AXES, x, y));
-    gui.dispatch(mouseEvent(ALLEGRO_EVENT_MOUSE_AXES, x, y));
+    gui.dispatch(appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_AXES, x, y));
+    gui.dispatch(appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_AXES, x, y));
 }
 
 void GameFixture::clickAt(int x, int y) {
     pointAt(x, y);
-    gui.dispatch(mouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, x, y));
+    gui.dispatch(appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, x, y));
 }
 
 void GameFixture::startGameAndWaitForPlay() {

@@ -58,10 +58,6 @@ protected:
     KelvoGUI gui;
 
 private:
-    ALLEGRO_EVENT timerEvent(ALLEGRO_TIMER* timer);
-    ALLEGRO_EVENT keyEvent(ALLEGRO_EVENT_TYPE type, int keycode);
-    ALLEGRO_EVENT mouseEvent(ALLEGRO_EVENT_TYPE type, int x, int y);
-
     bool started = false;
     bool shutDown = false;
 };

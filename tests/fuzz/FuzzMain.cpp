@@ -1,0 +1,230 @@
+// The fuzzer. Without arguments it plays MOVRA_FUZZ_RUNS scripts of
+// MOVRA_FUZZ_EVENTS steps, made from the seeds MOVRA_FUZZ_SEED on, each in a
+// child process of its own; the first failure is shrunk and printed with its
+// seed. The same settings may be given as --seed, --runs and --events; the
+// environment wins, so that a long run needs no other command line.
+//
+//   movra_fuzz [--seed S] [--runs R] [--events N]
+//   movra_fuzz --replay FILE [--progress FILE]   plays one script in-process
+//   movra_fuzz --print SEED EVENTS               prints the script of a seed
+//
+// Further settings: MOVRA_FUZZ_IGNORE (invariants to look past, separated by
+// commas), MOVRA_FUZZ_TIMEOUT (seconds a script may take),
+// MOVRA_FUZZ_SHRINK_SECONDS (time for shrinking) and MOVRA_FUZZ_KEEP_GOING
+// (go on with the next seeds after a failure).
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "fuzz/ChildRun.h"
+#include "fuzz/GameRunner.h"
+#include "fuzz/Script.h"
+#include "fuzz/ScriptMaker.h"
+#include "fuzz/Shrinker.h"
+
+namespace kelvo::test {
+namespace {
+
+constexpr int brokenInvariantCode = 3;
+constexpr int unjudgedCode = 4;
+
+struct Settings {
+    std::uint64_t seed = 1;
+    int runs = 1;
+    int events = 2000;
+};
+
+long long setting(const char* name, long long fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoll(value) : fallback;
+}
+
+std::set<std::string> ignoredInvariants() {
+    std::set<std::string> names;
+    const char* value = std::getenv("MOVRA_FUZZ_IGNORE");
+    std::stringstream list(value ? value : "");
+    std::string name;
+    while (std::getline(list, name, ',')) {
+        if (!name.empty()) names.insert(name);
+    }
+    return names;
+}
+
+// Plays a script in this process; the exit code tells the parent how it went.
+int replay(const std::string& path, const std::string& progressPath) {
+    std::vector<Step> steps;
+    std::string problem;
+    if (!readScript(path, steps, problem)) {
+        std::printf("unjudged: %s\n", problem.c_str());
+        return unjudgedCode;
+    }
+    const int progress = progressPath.empty() ? -1 : open(progressPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    GameRunner runner(ignoredInvariants());
+    if (!runner.start(problem)) {
+        std::printf("unjudged: %s\n", problem.c_str());
+        return unjudgedCode;
+    }
+    const int broken = runner.play(steps, [progress](int index) {
+        const std::int32_t step = index;
+        if (progress >= 0 && pwrite(progress, &step, sizeof step, 0) != sizeof step) {
+            std::perror("progress");
+        }
+    });
+    if (broken < 0) {
+        std::printf("all %zu steps held: %s\n", steps.size(), runner.tally().c_str());
+        return 0;
+    }
+    const Violation& first = runner.violations().front();
+    if (first.invariant == "environment") {
+        std::printf("unjudged: %s\n", first.detail.c_str());
+        std::fflush(stdout);
+        std::_Exit(unjudgedCode);
+    }
+    std::printf("invariant broken: %s at step %d (%s): %s\n", first.invariant.c_str(), broken + 1,
+                steps[broken].line().c_str(), first.detail.c_str());
+    std::fflush(stdout);
+    // The application is left as it broke; only a clean run is checked for leaks.
+    std::_Exit(brokenInvariantCode);
+}
+
+std::string ownPath() {
+    char path[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, length) : std::string();
+}
+
+// The line of the child's output that holds the marker, after whatever the
+// libraries printed around it.
+std::string lineWith(const std::string& output, const std::string& marker) {
+    const std::size_t at = output.find(marker);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t begin = output.rfind('\n', at);
+    const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+    return output.substr(from, output.find('\n', at) - from);
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Shrinks a failing script and prints the seed, the fault and the shortest
+// script found, ready for --replay.
+void reportFailure(ChildRun& child, std::uint64_t seed, const std::vector<Step>& steps, const ChildVerdict& failure) {
+    std::cout << "seed " << seed << " FAILED at step " << failure.lastStep + 1 << " of " << steps.size() << ": "
+              << failure.signature << "\n"
+              << failure.output << std::flush;
+    const auto start = std::chrono::steady_clock::now();
+    const int firstRun = child.runs();
+    std::vector<Step> failing = steps;
+    if (failure.lastStep >= 0 && failure.lastStep + 1 < static_cast<int>(steps.size())) {
+        failing.erase(failing.begin() + failure.lastStep + 1, failing.end());
+    }
+    const bool leak = failure.signature.rfind("LeakSanitizer", 0) == 0;
+    // The shrinker comes back to scripts it has tried; each is played once.
+    std::map<std::string, bool> tried;
+    Shrinker shrinker(
+        [&](const std::vector<Step>& candidate) {
+            const std::string text = scriptText(candidate);
+            auto known = tried.find(text);
+            if (known != tried.end()) {
+                return known->second;
+            }
+            // A leak is the game's only if its stack names the game's code.
+            const ChildVerdict verdict = child.run(candidate, !leak);
+            return tried[text] = verdict.failed && verdict.signature == failure.signature;
+        },
+        std::chrono::seconds(setting("MOVRA_FUZZ_SHRINK_SECONDS", 900)));
+    const std::vector<Step> shrunk = shrinker.shrink(failing);
+    const ChildVerdict last = child.run(shrunk, false);
+    std::cout << "shrunk from " << steps.size() << " to " << shrunk.size() << " steps in " << child.runs() - firstRun
+              << " runs, " << static_cast<int>(secondsSince(start)) << " s"
+              << (shrinker.finished() ? "" : " (time was up: not minimal)") << "; it fails with: " << last.signature
+              << "\n"
+              << last.output << "--- seed " << seed << ", shrunk script (movra_fuzz --replay FILE) ---\n"
+              << scriptText(shrunk) << "--- end ---" << std::endl;
+}
+
+int fuzz(Settings settings) {
+    settings.seed = setting("MOVRA_FUZZ_SEED", settings.seed);
+    settings.runs = setting("MOVRA_FUZZ_RUNS", settings.runs);
+    settings.events = setting("MOVRA_FUZZ_EVENTS", settings.events);
+    const bool keepGoing = setting("MOVRA_FUZZ_KEEP_GOING", 0) != 0;
+    // A redraw of the sanitized game takes a few milliseconds and a step
+    // holds up to 130 of them; a stuck game takes far longer.
+    ChildRun child(ownPath(), setting("MOVRA_FUZZ_TIMEOUT", 60 + settings.events / 10));
+    int passed = 0;
+    int failed = 0;
+    for (int run = 0; run < settings.runs; ++run) {
+        const std::uint64_t seed = settings.seed + run;
+        const std::vector<Step> steps = ScriptMaker(seed).make(settings.events);
+        const auto start = std::chrono::steady_clock::now();
+        const ChildVerdict verdict = child.run(steps, false);
+        if (!verdict.failed) {
+            ++passed;
+            std::printf("seed %llu: %.1f s, %s\n", static_cast<unsigned long long>(seed), secondsSince(start),
+                        lineWith(verdict.output, "steps held").c_str());
+            std::fflush(stdout);
+            continue;
+        }
+        ++failed;
+        reportFailure(child, seed, steps, verdict);
+        if (!keepGoing) {
+            break;
+        }
+    }
+    std::printf("fuzz: %d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
+
+int usage() {
+    std::fputs(
+        "usage: movra_fuzz [--seed S] [--runs R] [--events N]\n"
+        "       movra_fuzz --replay FILE [--progress FILE]\n"
+        "       movra_fuzz --print SEED EVENTS\n",
+        stderr);
+    return 2;
+}
+
+}  // namespace
+}  // namespace kelvo::test
+
+int main(int argc, char** argv) {
+    using namespace kelvo::test;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--replay") {
+        if (args.size() != 2 && !(args.size() == 4 && args[2] == "--progress")) return usage();
+        return replay(args[1], args.size() == 4 ? args[3] : "");
+    }
+    if (!args.empty() && args[0] == "--print") {
+        if (args.size() != 3) return usage();
+        std::cout << scriptText(ScriptMaker(std::stoull(args[1])).make(std::stoi(args[2])));
+        return 0;
+    }
+    Settings settings;
+    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--seed") {
+            settings.seed = std::stoull(args[i + 1]);
+        } else if (args[i] == "--runs") {
+            settings.runs = std::stoi(args[i + 1]);
+        } else if (args[i] == "--events") {
+            settings.events = std::stoi(args[i + 1]);
+        } else {
+            return usage();
+        }
+    }
+    if (args.size() % 2 != 0) return usage();
+    return fuzz(settings);
+}

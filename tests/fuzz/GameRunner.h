@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <allegro5/allegro.h>
+
+#include "app/KelvoGUI.h"
+#include "draw/Point.h"
+#include "fuzz/InvariantChecker.h"
+#include "fuzz/PlayTally.h"
+#include "fuzz/Step.h"
+#include "fuzz/Violation.h"
+
+namespace kelvo::test {
+
+// Plays a fuzz script on the real application in this process: the real
+// archive, window and sound, with the timers stopped so that only the
+// script's events arrive. Every event goes through dispatch() and is
+// followed by the invariant checks, every frame through redrawIfDue().
+class GameRunner {
+public:
+    // Invariants named in ignored are not reported, so that a run can look
+    // past a fault that is known already.
+    explicit GameRunner(std::set<std::string> ignored);
+    ~GameRunner();
+    GameRunner(const GameRunner&) = delete;
+    GameRunner& operator=(const GameRunner&) = delete;
+
+    bool start(std::string& problem);
+    // Plays the steps in order and stops at the first broken invariant; the
+    // index of that step, or -1 when all held. onStep hears of each step
+    // before it is played.
+    int play(const std::vector<Step>& steps, const std::function<void(int)>& onStep);
+    const Violations& violations() const { return found; }
+    std::string tally() const { return playTally.summary(); }
+
+private:
+    void emptyQueue();
+    void playStep(const Step& step);
+    void send(const ALLEGRO_EVENT& event);
+    void redraw();
+    void report(const Violations& seen);
+    Point centreOf(const std::string& name);
+
+    KelvoGUI gui;
+    InvariantChecker checker{gui};
+    PlayTally playTally{gui};
+    std::set<std::string> ignored;
+    // Hears what the window system sends; nothing should come once started.
+    ALLEGRO_EVENT_QUEUE* stray = nullptr;
+    Point pointer{-1, -1};
+    Violations found;
+    bool started = false;
+};
+
+}  // namespace kelvo::test

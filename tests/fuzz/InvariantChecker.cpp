@@ -1,0 +1,199 @@
+#include "fuzz/InvariantChecker.h"
+
+#include "app/KelvoGUI.h"
+#include "draw/IDrawing.h"
+#include "puzzle/Countdown.h"
+#include "screens/Screen.h"
+#include "screens/ScreenId.h"
+
+namespace kelvo::test {
+
+namespace {
+
+// Pairs of which exactly one picture shows wherever a screen holds either.
+const std::pair<const char*, const char*> twinPairs[] = {
+    {"startF", "startN"},       {"howToPlayF", "howToPlayN"}, {"aboutF", "aboutN"},
+    {"impossibleF", "impossibleN"}, {"soundN", "soundF"},     {"light1F", "light1N"},
+    {"light2F", "light2N"},
+};
+
+const char* const soundOnPicture = "soundN";
+const char* const soundOffPicture = "soundF";
+const char* const pagesPicture = "howPlayFull";
+constexpr int pageWidth = 1200;
+constexpr int lastPage = 4;
+
+// The start steps: 1 to 9 on the transition screen, 10 the flash of the
+// play screen, 11 the transition screen again, 12 no start sequence.
+constexpr int flashStep = 10;
+constexpr int lastStartStep = 11;
+constexpr int noStartSequence = 12;
+
+bool shows(const Screen* screen, const std::string& name) {
+    IDrawing* drawing = screen->findDrawing(name);
+    return drawing && drawing->isVisible();
+}
+
+}  // namespace
+
+InvariantChecker::InvariantChecker(KelvoGUI& gui) : gui(gui), train(gui) {}
+
+void InvariantChecker::beforeEvent(const ALLEGRO_EVENT& event) {
+    const Screen* screen = gui.getCurrentScreen();
+    if (event.type == ALLEGRO_EVENT_MOUSE_AXES) {
+        pointers.record(screen, Point(event.mouse.x, event.mouse.y));
+    }
+    before.screen = screen;
+    before.soundOn = gui.isSoundOn();
+    before.pageX = gui.getDrawing(pagesPicture)->getPosition().x;
+    before.gameOver = gui.puzzle.isGameOver();
+    before.soundPicture = visibleSoundPicture(screen);
+}
+
+void InvariantChecker::afterEvent(const ALLEGRO_EVENT& event, Violations& found) {
+    if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) {
+        checkPress(found);
+    }
+    const bool startSequenceFlip = event.type == ALLEGRO_EVENT_TIMER && event.timer.source == gui.getAnimTimer();
+    if (gui.getCurrentScreen() != before.screen && !startSequenceFlip) {
+        pointers.newVisit();
+    }
+    checkState(found);
+}
+
+void InvariantChecker::afterRedraw(Violations& found) { checkState(found); }
+
+void InvariantChecker::checkState(Violations& found) {
+    checkTwins(found);
+    checkPages(found);
+    checkStartSequence(found);
+    const int id = currentScreenId();
+    if (!gui.puzzle.isGameOver() && (id == playScreen || id == transitionScreen)) {
+        train.checkGame(found);
+    }
+    if (id == playScreen) {
+        train.checkCrane(found);
+    }
+}
+
+void InvariantChecker::checkTwins(Violations& found) {
+    const Screen* screen = gui.getCurrentScreen();
+    for (const auto& [first, second] : twinPairs) {
+        if (!screen->hasDrawing(first) && !screen->hasDrawing(second)) {
+            continue;
+        }
+        const int showing = shows(screen, first) + shows(screen, second);
+        if (showing != 1) {
+            found.push_back({"button-twins", std::to_string(showing) + " of " + first + " and " + second +
+                                                 " show on screen " + std::to_string(currentScreenId())});
+        }
+    }
+    if (screen->hasDrawing(soundOnPicture) && shows(screen, soundOnPicture) != gui.isSoundOn()) {
+        found.push_back({"sound-switch", std::string("the sound is ") + (gui.isSoundOn() ? "on" : "off") +
+                                             " but the switch shows " + visibleSoundPicture(screen)});
+    }
+}
+
+// The pages picture stands at a whole page; that page's marker is the
+// current one, and the arrows lead only to pages that exist.
+void InvariantChecker::checkPages(Violations& found) {
+    if (currentScreenId() != howToPlayScreen) {
+        return;
+    }
+    const Screen* screen = gui.getCurrentScreen();
+    const int x = gui.getDrawing(pagesPicture)->getPosition().x;
+    if (x > 0 || x < -lastPage * pageWidth || x % pageWidth != 0) {
+        found.push_back({"pages", "the pages picture stands at x " + std::to_string(x)});
+        return;
+    }
+    const int page = -x / pageWidth;
+    for (int i = 0; i <= lastPage; ++i) {
+        if (shows(screen, "sliderNode" + std::to_string(i) + "N") != (i == page)) {
+            found.push_back({"pages", "on page " + std::to_string(page) + " the marker of page " + std::to_string(i) +
+                                          (i == page ? " is not current" : " is current as well")});
+        }
+    }
+    if (shows(screen, "left") != (page > 0) || shows(screen, "right") != (page < lastPage)) {
+        found.push_back({"pages", "on page " + std::to_string(page) + " the arrows show left " +
+                                      std::to_string(shows(screen, "left")) + ", right " +
+                                      std::to_string(shows(screen, "right"))});
+    }
+}
+
+// The start sequence shows the transition screen but for the flash, and the
+// clock reads the new game's full time until the game shows.
+void InvariantChecker::checkStartSequence(Violations& found) {
+    const int step = gui.getStartStep();
+    const int id = currentScreenId();
+    if (step < noStartSequence && id != (step == flashStep ? playScreen : transitionScreen)) {
+        found.push_back({"start-sequence", "start step " + std::to_string(step) + " on screen " + std::to_string(id)});
+    }
+    if (step == noStartSequence && id == transitionScreen) {
+        found.push_back({"start-sequence", "the transition screen shows with no start sequence under way"});
+    }
+    const int seconds = gui.puzzle.getCountdown().secondsLeft();
+    if (seconds < 0 || seconds > Countdown::gameSeconds) {
+        found.push_back({"clock-range", "the clock reads " + std::to_string(seconds)});
+    }
+    if (step <= lastStartStep && seconds != Countdown::gameSeconds) {
+        found.push_back({"clock-at-start", "start step " + std::to_string(step) + " with the clock at " +
+                                               std::to_string(seconds) + " instead of a new game's " +
+                                               std::to_string(Countdown::gameSeconds)});
+    }
+}
+
+void InvariantChecker::checkPress(Violations& found) {
+    const std::string button = actingButton();
+    if (button.empty() || pointers.sawOver(before.screen, gui.getDrawing(button))) {
+        return;
+    }
+    found.push_back({"press-unseen", "a press acted through " + button +
+                                         ", which the pointer was not seen over since the screen was entered"});
+}
+
+// The button whose action the press had, told by its effect; none when the
+// press changed nothing.
+std::string InvariantChecker::actingButton() const {
+    if (gui.isSoundOn() != before.soundOn) {
+        return before.soundPicture;
+    }
+    if (gui.getCurrentScreen() != before.screen) {
+        switch (currentScreenId()) {
+            case menuScreen:
+                return "zback";
+            case transitionScreen:
+                return "startN";
+            case aboutScreen:
+                return "aboutN";
+            case howToPlayScreen:
+                return "howToPlayN";
+            default:
+                return "";
+        }
+    }
+    const int pageX = gui.getDrawing(pagesPicture)->getPosition().x;
+    if (pageX != before.pageX) {
+        return pageX < before.pageX ? "right" : "left";
+    }
+    if (!before.gameOver && gui.puzzle.isGameOver()) {
+        return "impossibleN";
+    }
+    return "";
+}
+
+std::string InvariantChecker::visibleSoundPicture(const Screen* screen) const {
+    if (shows(screen, soundOnPicture)) return soundOnPicture;
+    if (shows(screen, soundOffPicture)) return soundOffPicture;
+    return "";
+}
+
+int InvariantChecker::currentScreenId() const {
+    for (const auto& [id, screen] : gui.screens) {
+        if (screen == gui.getCurrentScreen()) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+}  // namespace kelvo::test

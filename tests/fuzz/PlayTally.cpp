@@ -1,0 +1,53 @@
+#include "fuzz/PlayTally.h"
+
+#include "app/KelvoGUI.h"
+#include "screens/ScreenId.h"
+
+namespace kelvo::test {
+
+namespace {
+
+constexpr int firstStartStep = 1;
+constexpr int noStartSequence = 12;
+
+}  // namespace
+
+PlayTally::PlayTally(KelvoGUI& gui) : gui(gui), last(now()) {}
+
+PlayTally::Tracks PlayTally::now() const {
+    const Puzzle& puzzle = gui.puzzle;
+    return {gui.getStartStep(), puzzle.incomingList().size(), puzzle.sidingList().size(),
+            puzzle.outgoingList().size(), puzzle.isGameOver()};
+}
+
+// A finished game empties its tracks, so only changes during a game count;
+// the delivery that completes the train ends the game and counts as its verdict.
+void PlayTally::observe() {
+    const Tracks current = now();
+    if (current.startStep == firstStartStep && last.startStep != firstStartStep) ++begun;
+    if (current.startStep == noStartSequence && last.startStep == noStartSequence - 1) ++shown;
+    if (!current.gameOver && !last.gameOver) {
+        taken += current.incoming < last.incoming;
+        parked += current.siding > last.siding;
+        delivered += current.outgoing > last.outgoing;
+    }
+    // A game that ends on the play screen shows its verdict; the others were left.
+    if (current.gameOver && !last.gameOver) {
+        if (gui.getCurrentScreen() != gui.getScreen(playScreen)) {
+            ++left;
+        } else if (gui.puzzle.isWon()) {
+            ++won;
+        } else {
+            ++lost;
+        }
+    }
+    last = current;
+}
+
+std::string PlayTally::summary() const {
+    return std::to_string(begun) + " games begun, " + std::to_string(shown) + " shown, " + std::to_string(taken) +
+           " wagons taken, " + std::to_string(parked) + " parked, " + std::to_string(delivered) + " delivered; " +
+           std::to_string(won) + " games won, " + std::to_string(lost) + " lost, " + std::to_string(left) + " left";
+}
+
+}  // namespace kelvo::test

@@ -1,0 +1,139 @@
+#include "fuzz/Step.h"
+
+#include <cctype>
+#include <sstream>
+#include <utility>
+
+#include <allegro5/keycodes.h>
+
+namespace kelvo::test {
+
+namespace {
+
+const std::pair<const char*, int> keyNames[] = {
+    {"Up", ALLEGRO_KEY_UP}, {"Down", ALLEGRO_KEY_DOWN}, {"Left", ALLEGRO_KEY_LEFT},
+    {"Right", ALLEGRO_KEY_RIGHT}, {"A", ALLEGRO_KEY_A}, {"D", ALLEGRO_KEY_D},
+    {"Escape", ALLEGRO_KEY_ESCAPE}, {"Space", ALLEGRO_KEY_SPACE},
+};
+
+const std::pair<const char*, Step::Kind> wordKinds[] = {
+    {"anim", Step::Kind::Anim},       {"play", Step::Kind::Play},       {"draw", Step::Kind::Draw},
+    {"frames", Step::Kind::Frames},   {"char", Step::Kind::KeyChar},    {"down", Step::Kind::KeyDown},
+    {"up", Step::Kind::KeyUp},        {"move", Step::Kind::MoveTo},     {"press", Step::Kind::Press},
+    {"release", Step::Kind::Release},
+};
+
+std::optional<int> keycodeNamed(const std::string& name) {
+    for (const auto& [known, code] : keyNames) {
+        if (name == known) return code;
+    }
+    return std::nullopt;
+}
+
+std::string keyName(int keycode) {
+    for (const auto& [name, code] : keyNames) {
+        if (code == keycode) return name;
+    }
+    return std::to_string(keycode);
+}
+
+std::string kindWord(Step::Kind kind) {
+    if (kind == Step::Kind::MoveAt) return "move";
+    for (const auto& [word, known] : wordKinds) {
+        if (kind == known) return word;
+    }
+    return "?";
+}
+
+}  // namespace
+
+Step Step::tick(Kind kind) { return Step(kind); }
+
+Step Step::frames(int count) {
+    Step step(Kind::Frames);
+    step.count_ = count;
+    return step;
+}
+
+Step Step::key(Kind kind, int keycode) {
+    Step step(kind);
+    step.keycode_ = keycode;
+    return step;
+}
+
+Step Step::moveTo(const std::string& drawing) {
+    Step step(Kind::MoveTo);
+    step.drawing_ = drawing;
+    return step;
+}
+
+Step Step::moveAt(int x, int y) {
+    Step step(Kind::MoveAt);
+    step.x_ = x;
+    step.y_ = y;
+    return step;
+}
+
+Step Step::withCount(int count) const {
+    Step step = *this;
+    step.count_ = count;
+    return step;
+}
+
+std::optional<Step> Step::parse(const std::string& line) {
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word)) return std::nullopt;
+    std::optional<Kind> kind;
+    for (const auto& [known, k] : wordKinds) {
+        if (word == known) kind = k;
+    }
+    if (!kind) return std::nullopt;
+    switch (*kind) {
+        case Kind::Frames: {
+            int count = 0;
+            if (!(words >> count) || count < 1) return std::nullopt;
+            return frames(count);
+        }
+        case Kind::KeyChar:
+        case Kind::KeyDown:
+        case Kind::KeyUp: {
+            std::string name;
+            words >> name;
+            const std::optional<int> code = keycodeNamed(name);
+            if (!code) return std::nullopt;
+            return key(*kind, *code);
+        }
+        case Kind::MoveTo: {
+            std::string target;
+            if (!(words >> target)) return std::nullopt;
+            const bool isNumber = std::isdigit(static_cast<unsigned char>(target[0])) || target[0] == '-';
+            if (!isNumber) return moveTo(target);
+            int y = 0;
+            if (!(words >> y)) return std::nullopt;
+            return moveAt(std::stoi(target), y);
+        }
+        default:
+            return tick(*kind);
+    }
+}
+
+std::string Step::line() const {
+    const std::string word = kindWord(kind_);
+    switch (kind_) {
+        case Kind::Frames:
+            return word + " " + std::to_string(count_);
+        case Kind::KeyChar:
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            return word + " " + keyName(keycode_);
+        case Kind::MoveTo:
+            return word + " " + drawing_;
+        case Kind::MoveAt:
+            return word + " " + std::to_string(x_) + " " + std::to_string(y_);
+        default:
+            return word;
+    }
+}
+
+}  // namespace kelvo::test
