@@ -37,9 +37,10 @@ DAMAGED = [
     ("the font cut to half", FONT, lambda data: data[:len(data) // 2], b"failed to initialize the ttf font!\n", 3),
 ]
 
-# Seconds within which a failed start-up has ended, with the sanitizer
-# build on a busy machine; it takes about one.
-PROMPTLY = 15
+# Seconds within which a failed start-up must have ended. It takes about one
+# on a quiet machine; the limit leaves room for the sanitizer build on a
+# machine busy with other tests, while a game that hangs never ends.
+PROMPTLY = 60
 
 
 def damaged_archive(folder, entry, damage):

@@ -108,7 +108,7 @@ ChildVerdict ChildRun::run(const std::vector<Step>& steps, bool quick) {
         _exit(127);
     }
     bool timedOut = false;
-    const int status = pid > 0 ? waitFor(pid, timedOut) : -1;
+    const int status = pid > 0 ? waitFor(pid, progress, timedOut) : -1;
 
     verdict.output = readFile(output);
     std::ifstream done(progress, std::ios::binary);
@@ -121,18 +121,28 @@ ChildVerdict ChildRun::run(const std::vector<Step>& steps, bool quick) {
     return verdict;
 }
 
-// The child gets its time limit; past it, it counts as hung and is killed.
-int ChildRun::waitFor(int pid, bool& timedOut) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+// A child that begins no new step within the time limit counts as hung and
+// is killed. A busy machine slows every step alike, so only a stalled step
+// counts, not the length of the whole script.
+int ChildRun::waitFor(int pid, const std::string& progress, bool& timedOut) const {
+    const auto limit = std::chrono::duration<double>(timeoutSeconds);
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    std::int32_t seen = -1;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
+        std::ifstream file(progress, std::ios::binary);
+        std::int32_t step = -1;
+        if (file.read(reinterpret_cast<char*>(&step), sizeof step) && step != seen) {
+            seen = step;
+            deadline = std::chrono::steady_clock::now() + limit;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             timedOut = true;
             return status;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return status;
 }

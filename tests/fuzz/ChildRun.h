@@ -24,6 +24,7 @@ struct ChildVerdict {
 // script starts from a freshly started game.
 class ChildRun {
 public:
+    // timeoutSeconds: how long one step may take before the child counts as hung.
     ChildRun(std::string program, double timeoutSeconds);
     ~ChildRun();
     ChildRun(const ChildRun&) = delete;
@@ -35,7 +36,7 @@ public:
     int runs() const { return count; }
 
 private:
-    int waitFor(int pid, bool& timedOut) const;
+    int waitFor(int pid, const std::string& progress, bool& timedOut) const;
     std::string signatureOf(int status, bool timedOut, const std::string& output) const;
 
     std::string program;

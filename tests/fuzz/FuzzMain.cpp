@@ -9,7 +9,7 @@
 //   movra_fuzz --print SEED EVENTS               prints the script of a seed
 //
 // Further settings: MOVRA_FUZZ_IGNORE (invariants to look past, separated by
-// commas), MOVRA_FUZZ_TIMEOUT (seconds a script may take),
+// commas), MOVRA_FUZZ_TIMEOUT (seconds a step may take),
 // MOVRA_FUZZ_SHRINK_SECONDS (time for shrinking) and MOVRA_FUZZ_KEEP_GOING
 // (go on with the next seeds after a failure).
 #include <chrono>
@@ -163,8 +163,9 @@ int fuzz(Settings settings) {
     settings.events = setting("MOVRA_FUZZ_EVENTS", settings.events);
     const bool keepGoing = setting("MOVRA_FUZZ_KEEP_GOING", 0) != 0;
     // A redraw of the sanitized game takes a few milliseconds and a step
-    // holds up to 130 of them; a stuck game takes far longer.
-    ChildRun child(ownPath(), setting("MOVRA_FUZZ_TIMEOUT", 60 + settings.events / 10));
+    // holds up to 130 of them; a step, or the start-up, that takes a minute
+    // is stuck.
+    ChildRun child(ownPath(), setting("MOVRA_FUZZ_TIMEOUT", 60));
     int passed = 0;
     int failed = 0;
     for (int run = 0; run < settings.runs; ++run) {
