@@ -1,7 +1,6 @@
 #include "puzzle/Puzzle.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <utility>
 
 namespace kelvo {
@@ -104,7 +103,7 @@ void Puzzle::tick() {
 // through all positions and no wagon keeps its place. The generator is
 // seeded at every game, so games started in the same second want the same order.
 void Puzzle::shuffleTarget() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(static_cast<unsigned>(clock()));
     for (std::int32_t i = outgoing.size() - 1; i > 0; --i) {
         const std::int32_t r = std::rand() % i;
         std::swap(outgoing.at(i), outgoing.at(r));

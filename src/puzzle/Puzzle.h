@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "puzzle/Countdown.h"
 #include "puzzle/Wagon.h"
@@ -17,6 +18,12 @@ namespace kelvo {
 class Puzzle {
 public:
     static constexpr std::int32_t wagonsPerGame = 5;
+    // The second that seeds the draw of the wanted order.
+    using Clock = std::time_t (*)();
+
+    // The game draws from the wall clock; tests fix the second to draw a
+    // chosen order.
+    void setClock(Clock source) { clock = source; }
 
     void prepare();
     void addWagon(const Wagon& wagon);
@@ -60,6 +67,9 @@ private:
     Wagon held;
     bool gameOver = true;
     bool won = false;
+    Clock clock = wallClock;
+
+    static std::time_t wallClock() { return std::time(nullptr); }
 };
 
 }  // namespace kelvo

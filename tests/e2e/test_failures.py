@@ -1,6 +1,8 @@
 """Start-up failures of the real binary: the exact message on standard error
 and the exit code, for a missing archive, a missing or damaged picture,
-sound or font, and no sound device."""
+sound or font, no sound device, and every library call of start-up that
+can fail, each released in order."""
+import collections
 import os
 import random
 import tempfile
@@ -8,6 +10,7 @@ import time
 import unittest
 import zipfile
 
+import call_log
 import harness
 
 
@@ -41,6 +44,39 @@ DAMAGED = [
 # on a quiet machine; the limit leaves room for the sanitizer build on a
 # machine busy with other tests, while a game that hangs never ends.
 PROMPTLY = 60
+
+
+def made(timers=0, display=0, font=0, samples=0, bitmaps=0):
+    return collections.Counter(timer=timers, display=display, font=font, sample=samples, bitmap=bitmaps)
+
+
+BEFORE_AUDIO = dict(timers=3, display=1, font=1)
+BEFORE_PICTURES = dict(BEFORE_AUDIO, samples=6)
+
+# Each library call of start-up that can fail, made to fail in turn from
+# outside the game: the call and which of the game's calls of it fails, the
+# message, the exit code, and what start-up had made before it.
+FAILING_CALLS = [
+    ("al_install_system", 1, b"failed to initialize allegro!\n", 1, made()),
+    ("al_install_keyboard", 1, b"failed to initialize the keyboard!\n", 3, made()),
+    ("al_install_mouse", 1, b"failed to initialize the mouse!\n", 3, made()),
+    ("al_create_timer", 1, b"failed to create timerDrawing!\n", 4, made()),
+    ("al_create_timer", 2, b"failed to create timerPlaying!\n", 4, made(timers=1)),
+    ("al_create_timer", 3, b"failed to create timerAnimation!\n", 4, made(timers=2)),
+    ("al_create_display", 1, b"failed to create display!\n", 1, made(timers=3)),
+    ("al_init_ttf_addon", 1, b"failed to initialize the ttf addon!\n", 3, made(timers=3, display=1)),
+    ("al_load_ttf_font", 1, b"failed to initialize the ttf font!\n", 3, made(timers=3, display=1)),
+    ("al_install_audio", 1, b"failed to initialize audio!\n", 5, made(**BEFORE_AUDIO)),
+    ("al_init_acodec_addon", 1, b"failed to initialize audio codecs!\n", 5, made(**BEFORE_AUDIO)),
+    ("al_reserve_samples", 1, b"failed to reserve samples!\n", 5, made(**BEFORE_AUDIO)),
+    ("al_load_sample", 1, b"failed to load audio clip sample!\n", 5, made(**BEFORE_AUDIO)),
+    ("al_load_sample", 6, b"failed to load audio clip sample!\n", 5, made(**BEFORE_AUDIO, samples=5)),
+    ("al_init_image_addon", 1, b"failed to initialize image addon!", 2, made(**BEFORE_PICTURES)),
+    ("al_load_bitmap", 1, b"failed to load aaabackgroundMenu image", 2, made(**BEFORE_PICTURES)),
+    ("al_load_bitmap", 33, b"failed to load wagon0 image", 2, made(**BEFORE_PICTURES, bitmaps=32)),
+    ("al_load_bitmap", 53, b"failed to load zback image", 2, made(**BEFORE_PICTURES, bitmaps=52)),
+    ("al_create_event_queue", 1, b"failed to create _eventQueue!\n", 1, made(**BEFORE_PICTURES, bitmaps=53)),
+]
 
 
 def damaged_archive(folder, entry, damage):
@@ -96,6 +132,19 @@ class StartupFailures(harness.GameTestCase):
             game = self.start_game(binary=binary)
             self.assertEqual(game.close(), 1)
             self.assertEqual(harness.own_output(game.stderr), "")
+
+    def test_every_failing_start_up_call_gives_its_message_and_code_and_releases_what_was_made(self):
+        for function, call, message, code, made_before in FAILING_CALLS:
+            case = "%s fails at call %d" % (function, call)
+            with self.subTest(case), tempfile.TemporaryDirectory() as folder:
+                calls = call_log.CallLog(folder, fail="%s:%d" % (function, call))
+                exit_code, stderr = self.run_until_exit(harness.GAME, env=calls.env(), timeout=PROMPTLY)
+                self.assertEqual(harness.own_output(stderr).encode(), message)
+                self.assertEqual(exit_code, code)
+                self.assertIn(["fail", function, str(call)], calls.lines())
+                kinds = collections.Counter(kind for kind, _, _ in calls.created())
+                self.assertEqual(kinds, made_before)
+                calls.check_released(self)
 
     def test_without_a_sound_device_audio_fails_with_code_5(self):
         with tempfile.TemporaryDirectory() as folder:

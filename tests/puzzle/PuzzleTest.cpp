@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <map>
@@ -9,7 +8,6 @@
 #include <queue>
 #include <set>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -498,50 +496,58 @@ TEST(PuzzleTest, GameIsOverOnceNoWagonIsLeftToMove) {
     }
 }
 
-// Every game draws its order from the current second, so the games below
-// see a few different orders over a few seconds. Each order the puzzle draws
-// is checked against the search: "impossible" is right exactly when the
-// search finds no moves, and when it finds some, playing them wins.
-TEST(PuzzleTest, DrawnOrdersAreJudgedAsTheSearchOfCraneMovesDecides) {
-    const std::vector<Order> possible = exchangeOutcomes(5);
-    const std::set<Order> possibleOrders(possible.begin(), possible.end());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2600);
-    std::set<Order> seen;
-    int rounds = 0;
-    do {
-        const std::time_t second = std::time(nullptr);
-        ++rounds;
-        {
-            Puzzle puzzle;
-            startNewGame(puzzle);
-            const Order wanted = wantedOrder(puzzle);
-            SCOPED_TRACE("claiming impossible for " + describe(wanted));
-            EXPECT_EQ(possibleOrders.count(wanted), 1u);
-            seen.insert(wanted);
-            const bool reachable = searchMoves(wanted).has_value();
-            puzzle.declareImpossible();
-            EXPECT_EQ(puzzle.isWon(), !reachable);
-            EXPECT_TRUE(puzzle.isGameOver());
+// The second that seeds the puzzles below, in place of the wall clock.
+std::time_t fixedSecond = 0;
+std::time_t atFixedSecond() { return fixedSecond; }
+
+// A second that makes the shuffle draw each order it can draw, found by
+// trying seconds in turn: which second draws which order depends on the C
+// library's generator.
+std::map<Order, std::time_t> secondForEachOrder() {
+    std::map<Order, std::time_t> seconds;
+    for (std::time_t second = 0; second < 100000 && seconds.size() < 24; ++second) {
+        fixedSecond = second;
+        Puzzle puzzle;
+        puzzle.setClock(atFixedSecond);
+        startNewGame(puzzle);
+        seconds.emplace(wantedOrder(puzzle), second);
+    }
+    return seconds;
+}
+
+// Every one of the 24 orders the shuffle can draw, judged by the puzzle
+// itself: "impossible" wins exactly when the search finds no moves, and when
+// it finds some, playing them wins at the last delivery.
+TEST(PuzzleTest, EveryDrawableOrderIsJudgedAsTheSearchOfCraneMovesDecides) {
+    const std::map<Order, std::time_t> seconds = secondForEachOrder();
+    const std::vector<Order> drawable = exchangeOutcomes(5);
+    ASSERT_EQ(seconds.size(), drawable.size()) << "the shuffle drew an order it cannot draw, or missed one";
+    int reachable = 0;
+    for (const Order& wanted : drawable) {
+        SCOPED_TRACE(describe(wanted));
+        ASSERT_EQ(seconds.count(wanted), 1u);
+        fixedSecond = seconds.at(wanted);
+        const auto moves = searchMoves(wanted);
+        reachable += moves.has_value();
+
+        Puzzle claimed;
+        claimed.setClock(atFixedSecond);
+        startNewGame(claimed);
+        ASSERT_EQ(wantedOrder(claimed), wanted);
+        claimed.declareImpossible();
+        EXPECT_EQ(claimed.isWon(), !moves.has_value()) << "impossible claimed at second " << fixedSecond;
+        EXPECT_TRUE(claimed.isGameOver());
+
+        if (moves) {
+            Puzzle played;
+            played.setClock(atFixedSecond);
+            leaveOutcome(played, false);
+            startNewGame(played);
+            playToTheEnd(played, *moves);
+            EXPECT_TRUE(played.isWon()) << "moves played at second " << fixedSecond;
         }
-        {
-            Puzzle puzzle;
-            leaveOutcome(puzzle, false);
-            startNewGame(puzzle);
-            const Order wanted = wantedOrder(puzzle);
-            SCOPED_TRACE("playing the found moves for " + describe(wanted));
-            EXPECT_EQ(possibleOrders.count(wanted), 1u);
-            seen.insert(wanted);
-            if (const auto moves = searchMoves(wanted)) {
-                playToTheEnd(puzzle, *moves);
-                EXPECT_TRUE(puzzle.isWon());
-            }
-        }
-        while (std::time(nullptr) == second && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    } while (std::chrono::steady_clock::now() < deadline);
-    EXPECT_GE(rounds, 1);
-    RecordProperty("distinctOrdersSeen", static_cast<int>(seen.size()));
+    }
+    EXPECT_EQ(reachable, 5);
 }
 
 // The wanted order is read from the outgoing records, which the new-game

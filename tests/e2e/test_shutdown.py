@@ -1,0 +1,33 @@
+"""Shutdown of the real binary, seen from outside: when the window is closed
+during a game, everything start-up made is destroyed by the game itself
+before it exits, in its shutdown order. A probe preloaded into the game
+records what it makes and destroys."""
+import collections
+import tempfile
+import unittest
+
+import call_log
+import harness
+
+# What start-up makes: three timers, the window, the event queue, the font,
+# the six samples and the 53 pictures.
+STARTED = collections.Counter(timer=3, display=1, queue=1, font=1, sample=6, bitmap=53)
+
+
+class Shutdown(harness.GameTestCase):
+    def test_closing_the_window_releases_everything_start_up_made_in_order(self):
+        with tempfile.TemporaryDirectory() as folder:
+            calls = call_log.CallLog(folder)
+            game = self.start_game(env=calls.env())
+            game.click_on("startF")
+            self.assertTrue(game.wait_to_show("impossibleF", timeout=10), "the play screen never showed")
+            self.assertEqual(calls.destroyed(), [], "released before the window closed")
+
+            self.assertEqual(game.close(), 1)
+            self.assertEqual(harness.own_output(game.stderr), "")
+            self.assertEqual(collections.Counter(kind for kind, _, _ in calls.created()), STARTED)
+            calls.check_released(self)
+
+
+if __name__ == "__main__":
+    unittest.main()
