@@ -1,5 +1,6 @@
 #include "app/KelvoGUI.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "assets/DataArchive.h"
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
+#include "draw/Letterbox.h"
 #include "play/PlayScreen.h"
 #include "screens/ScreenId.h"
 #include "screens/SoundId.h"
@@ -122,6 +124,14 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
         case ALLEGRO_EVENT_DISPLAY_CLOSE:
             exitCode = 1;
             break;
+        case ALLEGRO_EVENT_DISPLAY_RESIZE:
+            al_acknowledge_resize(display);
+            break;
+        case ALLEGRO_EVENT_KEY_CHAR:
+            if (isFullscreenKey(event)) {
+                toggleFullscreen();
+            }
+            break;
         case ALLEGRO_EVENT_KEY_UP:
             if (event.keyboard.keycode == ALLEGRO_KEY_ESCAPE) {
                 leaveForMenu();
@@ -130,7 +140,63 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
         default:
             break;
     }
-    currentScreen->handleEvent(event);
+    currentScreen->handleEvent(toPicture(event));
+}
+
+// The screens work in the picture's own pixels, whatever the window's size.
+ALLEGRO_EVENT KelvoGUI::toPicture(const ALLEGRO_EVENT& event) const {
+    ALLEGRO_EVENT mapped = event;
+    switch (event.type) {
+        case ALLEGRO_EVENT_MOUSE_AXES:
+        case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
+        case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
+        case ALLEGRO_EVENT_MOUSE_WARPED:
+        case ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY:
+        case ALLEGRO_EVENT_MOUSE_LEAVE_DISPLAY: {
+            const Point at = fitToWindow().toPicture(event.mouse.x, event.mouse.y);
+            mapped.mouse.x = at.x;
+            mapped.mouse.y = at.y;
+            break;
+        }
+        default:
+            break;
+    }
+    return mapped;
+}
+
+Letterbox KelvoGUI::fitToWindow() const {
+    return Letterbox(windowWidth, windowHeight, al_get_display_width(display), al_get_display_height(display));
+}
+
+bool KelvoGUI::isFullscreenKey(const ALLEGRO_EVENT& event) const {
+    if (event.keyboard.repeat) {
+        return false;
+    }
+    return event.keyboard.keycode == ALLEGRO_KEY_F11 ||
+           (event.keyboard.keycode == ALLEGRO_KEY_ENTER && (event.keyboard.modifiers & ALLEGRO_KEYMOD_ALT));
+}
+
+// The window remembers its size from before fullscreen, so that leaving
+// fullscreen gives it back.
+void KelvoGUI::toggleFullscreen() {
+    const WindowSettings before = getWindowSettings();
+    if (!al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, !before.fullscreen)) {
+        return;
+    }
+    window = before;
+    window.fullscreen = !before.fullscreen;
+    if (!window.fullscreen) {
+        al_resize_display(display, window.width, window.height);
+    }
+}
+
+WindowSettings KelvoGUI::getWindowSettings() const {
+    WindowSettings now = window;
+    if (display && !window.fullscreen) {
+        now.width = al_get_display_width(display);
+        now.height = al_get_display_height(display);
+    }
+    return now;
 }
 
 // Drawing-timer ticks that arrive while events wait collapse into one
@@ -140,9 +206,22 @@ void KelvoGUI::redrawIfDue() {
         return;
     }
     redraw = false;
+    // Black bars where the window is wider or taller than the picture; the
+    // picture itself is scaled and clipped to its place.
     al_clear_to_color(al_map_rgb(0, 0, 0));
+    const Letterbox fit = fitToWindow();
+    ALLEGRO_TRANSFORM transform;
+    al_identity_transform(&transform);
+    al_scale_transform(&transform, fit.scale(), fit.scale());
+    al_translate_transform(&transform, fit.left(), fit.top());
+    al_use_transform(&transform);
+    al_set_clipping_rectangle(static_cast<int>(fit.left()), static_cast<int>(fit.top()),
+                              static_cast<int>(std::lround(fit.width())), static_cast<int>(std::lround(fit.height())));
     currentScreen->update();
     currentScreen->draw();
+    al_identity_transform(&transform);
+    al_use_transform(&transform);
+    al_set_clipping_rectangle(0, 0, al_get_display_width(display), al_get_display_height(display));
     al_flip_display();
 }
 
@@ -332,7 +411,8 @@ void KelvoGUI::init() {
     if (!(drawTimer = al_create_timer(1.0 / frameRate))) fatal("failed to create timerDrawing!\n", 4);
     if (!(playTimer = al_create_timer(1.0))) fatal("failed to create timerPlaying!\n", 4);
     if (!(animTimer = al_create_timer(10.0 / frameRate))) fatal("failed to create timerAnimation!\n", 4);
-    if (!(display = al_create_display(windowWidth, windowHeight))) fatal("failed to create display!\n", 1);
+    al_set_new_display_flags(ALLEGRO_RESIZABLE | (window.fullscreen ? ALLEGRO_FULLSCREEN_WINDOW : ALLEGRO_WINDOWED));
+    if (!(display = al_create_display(window.width, window.height))) fatal("failed to create display!\n", 1);
     al_init_font_addon();
     if (!al_init_ttf_addon()) fatal("failed to initialize the ttf addon!\n", 3);
     const char* fontFile = assetPath("fontPath");
@@ -342,6 +422,8 @@ void KelvoGUI::init() {
     if (!al_reserve_samples(reservedSamples)) fatal("failed to reserve samples!\n", 5);
     loadSounds();
     if (!al_init_image_addon()) fatal("failed to initialize image addon!", 2);
+    // Smooth when the window scales the pictures; exact at their own size.
+    al_set_new_bitmap_flags(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
     layOutScreens();
     if (!(eventQueue = al_create_event_queue())) fatal("failed to create _eventQueue!\n", 1);
     al_set_window_title(display, "Movra");

@@ -8,6 +8,8 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_audio.h>
 
+#include "app/WindowSettings.h"
+#include "draw/Letterbox.h"
 #include "screens/IContext.h"
 
 namespace kelvo {
@@ -34,6 +36,12 @@ public:
     void showScreen(int id) override;
     void setMusic(int id) override;
     Screen* getScreen(int id) override;
+
+    // The window that init opens; a 1200x600 window unless set before.
+    void setWindowSettings(const WindowSettings& settings) { window = settings; }
+    // The window as it is now: its size when last in a window, and whether it is fullscreen.
+    WindowSettings getWindowSettings() const;
+    void toggleFullscreen();
 
     void init();
     void runOnce();
@@ -70,8 +78,12 @@ private:
     void advanceStartSequence();
     void tickGameClock();
     void leaveForMenu();
+    Letterbox fitToWindow() const;
+    ALLEGRO_EVENT toPicture(const ALLEGRO_EVENT& event) const;
+    bool isFullscreenKey(const ALLEGRO_EVENT& event) const;
 
     int exitCode = 0;
+    WindowSettings window;
     ALLEGRO_DISPLAY* display = nullptr;
     ALLEGRO_EVENT_QUEUE* eventQueue = nullptr;
     ALLEGRO_TIMER* drawTimer = nullptr;

@@ -1,9 +1,42 @@
+#include <cstdio>
+#include <iostream>
 #include <stdexcept>
 
+#include "app/CommandLine.h"
 #include "app/KelvoGUI.h"
+#include "app/SettingsFile.h"
 
-int main() {
+namespace {
+
+// The code BSD's sysexits gives a command used the wrong way.
+constexpr int usageError = 64;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const kelvo::CommandLine options(argc, argv);
+    switch (options.getAction()) {
+        case kelvo::CommandLine::Action::ShowHelp:
+            std::fputs(kelvo::CommandLine::usage, stdout);
+            return 0;
+        case kelvo::CommandLine::Action::ShowVersion:
+            std::puts("movra " MOVRA_VERSION);
+            return 0;
+        case kelvo::CommandLine::Action::RefuseUnknown:
+            std::fprintf(stderr, "movra: unknown option %s\n%s", options.getUnknown().c_str(),
+                         kelvo::CommandLine::usage);
+            return usageError;
+        case kelvo::CommandLine::Action::Play:
+            break;
+    }
+
+    const kelvo::SettingsFile settingsFile(kelvo::SettingsFile::defaultPath());
+    const kelvo::WindowSettings remembered = settingsFile.read(std::cerr);
+    kelvo::WindowSettings start = remembered;
+    start.fullscreen = options.getFullscreen().value_or(remembered.fullscreen);
+
     kelvo::KelvoGUI game;
+    game.setWindowSettings(start);
     try {
         game.init();
     } catch (const std::runtime_error&) {
@@ -13,6 +46,12 @@ int main() {
     while (game.getExitCode() == 0) {
         game.runOnce();
     }
+    kelvo::WindowSettings last = game.getWindowSettings();
+    // An option chooses the start of one run; only the player's own switch is remembered.
+    if (last.fullscreen == start.fullscreen) {
+        last.fullscreen = remembered.fullscreen;
+    }
     game.shutdown();
+    settingsFile.write(last, std::cerr);
     return game.getExitCode();
 }

@@ -101,15 +101,22 @@ FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1") + [""])[
 class VirtualDisplay(virtual_display.VirtualDisplay):
     """The test module's display, with screenshots read from the server."""
 
-    def __init__(self):
-        super().__init__()
+    def __init__(self, screen="1280x720x24"):
+        super().__init__(screen)
         self.connection = None
+
+    def connect(self):
+        if self.connection is None:
+            self.connection = Xlib.display.Display(self.name)
+        return self.connection
+
+    def x_window(self, window_id):
+        """The X window with this id, to read its place and size."""
+        return self.connect().create_resource_object("window", window_id)
 
     def screenshot(self):
         """The whole screen, read straight from the X server."""
-        if self.connection is None:
-            self.connection = Xlib.display.Display(self.name)
-        screen = self.connection.screen()
+        screen = self.connect().screen()
         width, height = screen.width_in_pixels, screen.height_in_pixels
         image = screen.root.get_image(0, 0, width, height, Xlib.X.ZPixmap, 0xFFFFFFFF)
         return Image.frombytes("RGB", (width, height), image.data, "raw", "BGRX")
@@ -123,11 +130,16 @@ class VirtualDisplay(virtual_display.VirtualDisplay):
 class Game:
     """One run of the game binary in the given display."""
 
-    def __init__(self, display, binary=GAME, cwd=None, env=None, clock=None, command=None):
+    def __init__(self, display, binary=GAME, cwd=None, env=None, clock=None, command=None, args=()):
         self.display = display
         run_env = display.env()
         run_env["ALSA_CONFIG_PATH"] = SILENT_AUDIO
         run_env["LSAN_OPTIONS"] = "suppressions=" + LSAN_SUPPRESSIONS + ":print_suppressions=0"
+        # The game remembers its window in the user's settings; each run gets
+        # its own folder with the defaults, unless the test gives one.
+        self.config = tempfile.TemporaryDirectory()
+        run_env["XDG_CONFIG_HOME"] = self.config.name
+        write_settings(self.config.name)
         if env:
             run_env.update(env)
         if clock:
@@ -135,7 +147,7 @@ class Game:
             # makes it known in advance.
             run_env["LD_PRELOAD"] = FAKETIME_LIBRARY
             run_env["FAKETIME"] = clock
-        self.process = subprocess.Popen(command or [binary], cwd=cwd or tempfile.gettempdir(), env=run_env,
+        self.process = subprocess.Popen(command or [binary, *args], cwd=cwd or tempfile.gettempdir(), env=run_env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         preexec_fn=virtual_display.die_with_parent)
         self.window = None
@@ -240,6 +252,7 @@ class Game:
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
         self.process.communicate()
+        self.config.cleanup()
 
 
 class GameTestCase(unittest.TestCase):
@@ -257,6 +270,13 @@ class GameTestCase(unittest.TestCase):
         game = Game(self.display, **kwargs)
         self.addCleanup(game.kill)
         return game.wait_for_window()
+
+
+def write_settings(config_home, text="width=1200\nheight=600\nfullscreen=no\n"):
+    """The game's settings file in the given configuration folder."""
+    os.makedirs(os.path.join(config_home, "movra"), exist_ok=True)
+    with open(os.path.join(config_home, "movra", "settings.conf"), "w") as settings:
+        settings.write(text)
 
 
 def copy_game(folder, binary=GAME):

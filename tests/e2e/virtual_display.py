@@ -20,13 +20,13 @@ def die_with_parent():
 
 
 class VirtualDisplay:
-    def __init__(self):
+    def __init__(self, screen="1280x720x24"):
         read_end, write_end = os.pipe()
         # Without -noreset the server resets whenever its last client leaves,
         # and a game connecting during a reset finds no display: short-lived
         # xdotool clients come and go all the time while a slow game starts.
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
              "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=die_with_parent)

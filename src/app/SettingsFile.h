@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "app/WindowSettings.h"
+
+namespace kelvo {
+
+// The small file that remembers the window between runs, as lines of
+// key=value: width, height and fullscreen (yes or no); "#" starts a comment.
+// Reading never stops the game: a file that is missing, empty, unreadable
+// or not understood gives the defaults and one line on the complaint
+// stream. Writing replaces the file whole or leaves it as it was.
+class SettingsFile {
+public:
+    static constexpr int minWidth = 300;
+    static constexpr int minHeight = 150;
+    static constexpr int maxSide = 16384;
+
+    explicit SettingsFile(std::string path) : path(std::move(path)) {}
+
+    // $XDG_CONFIG_HOME/movra/settings.conf, or under ~/.config when that is unset.
+    static std::string defaultPath();
+
+    const std::string& getPath() const { return path; }
+    WindowSettings read(std::ostream& complaints) const;
+    bool write(const WindowSettings& settings, std::ostream& complaints) const;
+
+private:
+    std::string path;
+};
+
+}  // namespace kelvo

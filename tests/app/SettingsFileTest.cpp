@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/SettingsFile.h"
+
+namespace kelvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, removed afterwards.
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "movra-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void put(const std::string& text) {
+        fs::create_directories(folder / "movra");
+        std::ofstream(path(), std::ios::binary) << text;
+    }
+    std::string path() const { return (folder / "movra" / "settings.conf").string(); }
+    std::string contents() const {
+        std::ifstream file(path(), std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    fs::path folder;
+};
+
+TEST_F(SettingsFileTest, ReadsTheWindowThatWasRemembered) {
+    put("# a comment\nwidth=1600\n\n  height = 800 \nfullscreen=yes\n");
+    std::ostringstream complaints;
+    const WindowSettings settings = SettingsFile(path()).read(complaints);
+    EXPECT_EQ(settings.width, 1600);
+    EXPECT_EQ(settings.height, 800);
+    EXPECT_TRUE(settings.fullscreen);
+    EXPECT_EQ(complaints.str(), "");
+}
+
+struct Damaged {
+    const char* what;
+    std::string text;
+    const char* complaint;
+};
+
+// Whatever is wrong, the game starts with the defaults and says why in one line.
+TEST_F(SettingsFileTest, ADamagedFileGivesTheDefaultsAndOneLineOfComplaint) {
+    const Damaged damaged[] = {
+        {"empty", "", "is empty"},
+        {"garbage", std::string("\x89\x00\xff\x13garbage\x01\n\x7f", 17), "line 1"},
+        {"no size", "width=0\nheight=0\n", "width out of range"},
+        {"a huge size", "width=100000\nheight=100000\n", "width out of range"},
+        {"a height too small", "width=1200\nheight=149\n", "height out of range"},
+        {"a negative width", "width=-1200\n", "width out of range"},
+        {"fullscreen maybe", "fullscreen=maybe\n", "neither yes nor no"},
+        {"an unknown key", "colour=red\n", "unknown setting"},
+        {"far too long", std::string(70000, '#'), "far too long"},
+    };
+    for (const Damaged& file : damaged) {
+        SCOPED_TRACE(file.what);
+        put(file.text);
+        std::ostringstream complaints;
+        EXPECT_EQ(SettingsFile(path()).read(complaints), WindowSettings());
+        const std::string said = complaints.str();
+        EXPECT_NE(said.find(file.complaint), std::string::npos) << said;
+        EXPECT_NE(said.find(path()), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "not one line: " << said;
+    }
+}
+
+TEST_F(SettingsFileTest, AMissingOrUnreadableFileGivesTheDefaultsAndOneLine) {
+    for (const bool folderInItsPlace : {false, true}) {
+        SCOPED_TRACE(folderInItsPlace ? "a folder in its place" : "missing");
+        if (folderInItsPlace) {
+            fs::create_directories(path());
+        }
+        std::ostringstream complaints;
+        EXPECT_EQ(SettingsFile(path()).read(complaints), WindowSettings());
+        const std::string said = complaints.str();
+        EXPECT_NE(said.find(folderInItsPlace ? "cannot be read" : "no settings yet"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    }
+}
+
+TEST_F(SettingsFileTest, WritesTheWholeFileInFoldersItMakesAndReadsItBack) {
+    const std::string nested = (folder / "a" / "b" / "movra" / "settings.conf").string();
+    WindowSettings settings;
+    settings.width = 1920;
+    settings.height = 1080;
+    settings.fullscreen = true;
+    std::ostringstream complaints;
+    ASSERT_TRUE(SettingsFile(nested).write(settings, complaints)) << complaints.str();
+    EXPECT_EQ(SettingsFile(nested).read(complaints), settings);
+    EXPECT_EQ(complaints.str(), "");
+    // Nothing but the file itself is left beside it.
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(nested).parent_path())) {
+        EXPECT_EQ(entry.path().filename(), "settings.conf");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+// The new file replaces the old one in one step, so a write that cannot
+// finish leaves the old file as it was.
+TEST_F(SettingsFileTest, AWriteThatCannotFinishLeavesTheOldFileAndSaysSo) {
+    put("width=1600\nheight=800\nfullscreen=no\n");
+    const std::string before = contents();
+    // A folder where the file belongs: the new file can be written beside it
+    // but cannot take its place.
+    const std::string blocked = (folder / "movra" / "blocked").string();
+    fs::create_directories(blocked);
+    fs::create_directories(fs::path(blocked) / "keep");
+    std::ostringstream complaints;
+    EXPECT_FALSE(SettingsFile(blocked).write(WindowSettings(), complaints));
+    EXPECT_NE(complaints.str().find("cannot be written"), std::string::npos) << complaints.str();
+    EXPECT_TRUE(fs::is_directory(blocked));
+    for (const auto& entry : fs::directory_iterator(folder / "movra")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "settings.conf" || name == "blocked") << "left behind: " << name;
+    }
+    EXPECT_EQ(contents(), before);
+}
+
+}  // namespace
+}  // namespace kelvo

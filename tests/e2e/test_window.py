@@ -1,0 +1,245 @@
+"""The game's window on a desktop: resized, maximised and fullscreen, played
+with the mouse at the scaled positions; the settings file that remembers it;
+and the command line. The real binary runs on a 1920x1080 virtual screen
+with a real window manager."""
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+import desktop
+import harness
+
+# The picture scaled to fit: a window smaller than the picture, one larger
+# with bars at the sides, and one with bars above and below.
+SIZES = [(800, 400), (1700, 700), (1000, 800)]
+
+
+class WindowTestCase(harness.GameTestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = desktop.DesktopDisplay()
+
+    def start(self, config=None, args=()):
+        """The game with its settings in the given folder (a fresh default
+        one when none is given)."""
+        env = {"XDG_CONFIG_HOME": config} if config else None
+        game = desktop.ScaledGame(self.display, env=env, args=args)
+        self.addCleanup(game.kill)
+        return game.wait_for_window()
+
+    def assert_playable(self, game):
+        """The menu, a game and the way back, all with clicks at the scaled positions."""
+        self.assertTrue(game.wait_to_show("startF"), "no menu")
+        game.point_at(*harness.centre("startF"))
+        self.assertTrue(game.wait_to_show("startN"), "the start button did not light up under the pointer")
+        game.click_on("startF")
+        self.assertTrue(game.wait_to_show("impossibleF", timeout=10), "the play screen never showed")
+        game.click_on("impossibleN")
+        verdict = lambda shot: game.shows("correctAnswer", shot) or game.shows("cincorrectAnswer", shot)  # noqa: E731
+        self.assertTrue(game.wait_until(verdict), "no verdict after a click on impossible")
+        game.click_on("zback")
+        self.assertTrue(game.wait_to_show("startF"), "the back button did not lead to the menu")
+
+    def assert_fullscreen(self, game, fullscreen):
+        expected = desktop.SCREEN if fullscreen else desktop.PICTURE
+        deadline = time.time() + 10
+        while time.time() < deadline and game.geometry()[2:] != expected:
+            time.sleep(0.05)
+        self.assertEqual(game.geometry()[2:], expected)
+        if fullscreen:
+            self.assertEqual(game.geometry()[:2], (0, 0))
+
+
+class Resizing(WindowTestCase):
+    def test_a_resized_or_maximised_window_plays_with_clicks_where_the_buttons_are_drawn(self):
+        game = self.start()
+        for width, height in SIZES:
+            with self.subTest("%dx%d" % (width, height)):
+                self.assertTrue(game.resize(width, height), "the window kept its size")
+                self.assert_playable(game)
+        with self.subTest("maximised"):
+            game.xdotool("windowactivate", "--sync", game.window)
+            subprocess.run(["wmctrl", "-i", "-r", game.window, "-b", "add,maximized_vert,maximized_horz"],
+                           env=self.display.env(), check=True, timeout=10)
+            deadline = time.time() + 10
+            while time.time() < deadline and game.geometry()[2] != desktop.SCREEN[0]:
+                time.sleep(0.05)
+            self.assertEqual(game.geometry()[2], desktop.SCREEN[0])
+            self.assert_playable(game)
+        self.assertEqual(game.close(), 1)
+        self.assertEqual(harness.own_output(game.stderr), "")
+
+
+class Fullscreen(WindowTestCase):
+    def test_f11_and_alt_enter_switch_fullscreen_and_keep_the_game_going(self):
+        game = self.start()
+        game.click_on("startF")
+        self.assertTrue(game.wait_to_show("impossibleF", timeout=10), "the play screen never showed")
+        game.key("a")
+
+        game.key("F11")
+        self.assert_fullscreen(game, True)
+        self.assertTrue(game.wait_to_show("impossibleF"), "the game is gone in fullscreen")
+        clock = harness.CLOCK_BOX
+        before = game.screenshot().crop(clock).tobytes()
+        self.assertTrue(game.wait_until(lambda shot: shot.crop(clock).tobytes() != before, timeout=3),
+                        "the clock stopped")
+
+        game.key("alt+Return")
+        self.assert_fullscreen(game, False)
+        self.assertTrue(game.wait_to_show("impossibleF"), "the game is gone in the window")
+        game.click_on("impossibleN")
+        verdict = lambda shot: game.shows("correctAnswer", shot) or game.shows("cincorrectAnswer", shot)  # noqa: E731
+        self.assertTrue(game.wait_until(verdict), "the game did not go on after fullscreen")
+        self.assertEqual(game.close(), 1)
+
+    def test_fullscreen_shows_the_picture_scaled_and_centred_between_bars_that_hover_nothing(self):
+        game = self.start()
+        game.key("F11")
+        self.assert_fullscreen(game, True)
+        self.assertTrue(game.wait_to_show("startF"))
+        screen = game.screen()
+        # 1920x1080 holds the picture at 1.6 times its size, 1920x960 from y 60.
+        for y in (0, 30, 59, 1020, 1050, 1079):
+            row = screen.crop((0, y, desktop.SCREEN[0], y + 1))
+            self.assertEqual(row.getextrema(), ((0, 0), (0, 0), (0, 0)), "the bar at y %d is not plain" % y)
+        self.assertNotEqual(screen.crop((0, 60, 1920, 61)).getextrema(), ((0, 0), (0, 0), (0, 0)))
+        self.assertTrue(game.shows("soundN"))
+
+        # On the bar above the sound switch; in the picture's own pixels this
+        # place would be on the switch.
+        game.move_in_window(1160, 20)
+        game.xdotool("click", "1")
+        time.sleep(0.5)
+        self.assertTrue(game.shows("soundN"), "a click on the bar switched the sound")
+        game.click_on("soundN")
+        self.assertTrue(game.wait_to_show("soundF"), "the sound switch did not answer in fullscreen")
+
+        # From the start button the pointer goes straight down onto the bar.
+        game.point_at(*harness.centre("startF"))
+        self.assertTrue(game.wait_to_show("startN"))
+        start_x, _ = game.to_window(*harness.centre("startF"))
+        game.move_in_window(start_x, 1060)
+        self.assertTrue(game.wait_to_show("startF"), "the start button stayed lit with the pointer on the bar")
+        game.xdotool("click", "1")
+        time.sleep(0.5)
+        self.assertTrue(game.shows("startF"), "a click on the bar started a game")
+        self.assertEqual(game.close(), 1)
+
+
+def settings_text(config):
+    with open(os.path.join(config, "movra", "settings.conf")) as settings:
+        return settings.read()
+
+
+def put_settings(config, data):
+    os.makedirs(os.path.join(config, "movra"), exist_ok=True)
+    with open(os.path.join(config, "movra", "settings.conf"), "wb") as settings:
+        settings.write(data)
+
+
+def leave_missing(config):
+    os.makedirs(os.path.join(config, "movra"), exist_ok=True)
+
+
+def make_unreadable(config):
+    # Opening a link to itself fails for anyone, root included.
+    os.makedirs(os.path.join(config, "movra"), exist_ok=True)
+    os.symlink("settings.conf", os.path.join(config, "movra", "settings.conf"))
+
+
+DAMAGED_SETTINGS = [
+    ("missing", leave_missing),
+    ("empty", lambda config: put_settings(config, b"")),
+    ("binary garbage", lambda config: put_settings(config, bytes(range(256)) * 4)),
+    ("a size of 0x0", lambda config: put_settings(config, b"width=0\nheight=0\nfullscreen=no\n")),
+    ("a size of 100000x100000", lambda config: put_settings(config, b"width=100000\nheight=100000\nfullscreen=yes\n")),
+    ("unreadable", make_unreadable),
+]
+
+
+class Settings(WindowTestCase):
+    def test_a_damaged_settings_file_starts_the_game_at_its_defaults_with_one_line_on_stderr(self):
+        for case, damage in DAMAGED_SETTINGS:
+            with self.subTest(case), tempfile.TemporaryDirectory() as config:
+                damage(config)
+                game = self.start(config)
+                self.assert_fullscreen(game, False)
+                self.assertEqual(game.close(), 1)
+                lines = harness.own_output(game.stderr).splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertRegex(lines[0], desktop.SETTINGS_LINE)
+                # The run leaves a sound file behind for the next one.
+                self.assertEqual(settings_text(config).split("\n")[1:],
+                                 ["width=1200", "height=600", "fullscreen=no", ""])
+
+    def test_the_window_is_remembered_and_a_run_that_went_fullscreen_starts_fullscreen(self):
+        with tempfile.TemporaryDirectory() as config:
+            game = self.start(config)
+            self.assertTrue(game.resize(1000, 500))
+            self.assertEqual(game.close(), 1)
+
+            game = self.start(config)
+            self.assertEqual(game.geometry()[2:], (1000, 500))
+            game.key("F11")
+            self.assert_fullscreen(game, True)
+            self.assertEqual(game.close(), 1)
+            self.assertIn("fullscreen=yes\n", settings_text(config))
+
+            game = self.start(config)
+            self.assert_fullscreen(game, True)
+            self.assertTrue(game.wait_to_show("startF"))
+            game.key("F11")
+            self.assertTrue(game.wait_for_size(1000, 500), "leaving fullscreen lost the window's size")
+            self.assertEqual(game.close(), 1)
+            self.assertEqual(harness.own_output(game.stderr), "")
+
+
+USAGE_START = "Usage: movra [--fullscreen | --window]\n"
+
+
+class CommandLine(WindowTestCase):
+    def run_quick(self, *args):
+        return subprocess.run([harness.GAME, *args], capture_output=True, text=True, timeout=30,
+                              env=self.display.env())
+
+    def test_options_that_answer_at_once(self):
+        # option, exit code, what goes to standard output, and to standard error
+        cases = [
+            (["--help"], 0, USAGE_START, ""),
+            (["--version"], 0, "movra 1.0.0\n", ""),
+            (["--fullscreen", "--help"], 0, USAGE_START, ""),
+            (["--bogus"], 64, "", "movra: unknown option --bogus\n" + USAGE_START),
+            (["fullscreen"], 64, "", "movra: unknown option fullscreen\n" + USAGE_START),
+        ]
+        for args, code, out, err in cases:
+            with self.subTest(" ".join(args)):
+                result = self.run_quick(*args)
+                self.assertEqual(result.returncode, code)
+                self.assertTrue(result.stdout.startswith(out), result.stdout)
+                self.assertEqual(bool(result.stdout), bool(out))
+                self.assertTrue(result.stderr.startswith(err), result.stderr)
+                self.assertEqual(bool(result.stderr), bool(err))
+
+    def test_fullscreen_and_window_choose_this_run_only(self):
+        # option, what the settings say, how the game starts
+        cases = [
+            ("--fullscreen", "no", True),
+            ("--window", "yes", False),
+            ("--window --fullscreen", "no", True),
+        ]
+        for options, remembered, fullscreen in cases:
+            with self.subTest(options), tempfile.TemporaryDirectory() as config:
+                settings = "width=1200\nheight=600\nfullscreen=%s\n" % remembered
+                put_settings(config, settings.encode())
+                game = self.start(config, args=options.split())
+                self.assert_fullscreen(game, fullscreen)
+                self.assertTrue(game.wait_to_show("startF"))
+                self.assertEqual(game.close(), 1)
+                self.assertIn("fullscreen=%s\n" % remembered, settings_text(config))
+
+
+if __name__ == "__main__":
+    unittest.main()
