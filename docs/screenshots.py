@@ -3,7 +3,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import desktop  # noqa: E402
 import harness  # noqa: E402
+import Xlib.X  # noqa: E402
 
 WINDOW = (0, 0, 1200, 600)
 
@@ -42,6 +44,43 @@ def main(folder):
         player.press("Down")
         player.press("Up")
         save(game, folder, "screenshot-play.png")
+        game.close()
+    finally:
+        game.kill()
+        display.stop()
+    resized(folder)
+
+
+def frame_extents(game):
+    """The window manager's frame around the window: left, right, top, bottom."""
+    window = game.display.x_window(int(game.window, 0))
+    atom = game.display.connect().intern_atom("_NET_FRAME_EXTENTS")
+    extents = window.get_full_property(atom, Xlib.X.AnyPropertyType)
+    return list(extents.value) if extents else [0, 0, 0, 0]
+
+
+def resized(folder):
+    """A small window on a desktop, with its frame, and the same game fullscreen."""
+    display = desktop.DesktopDisplay()
+    game = desktop.ScaledGame(display).wait_for_window()
+    try:
+        game.resize(800, 400)
+        game.click_on("startF")
+        game.wait_to_show("impossibleF", timeout=30)
+        game.point_at(600, 590)
+        player = harness.Player(game)
+        player.through()
+        player.park()
+        player.press("a")
+        game.wait_still()
+        x, y, width, height = game.geometry()
+        left, right, top, bottom = frame_extents(game)
+        game.screen().crop((x - left, y - top, x + width + right, y + height + bottom)).save(
+            os.path.join(folder, "screenshot-small-window.png"))
+        game.key("F11")
+        game.wait_for_size(*desktop.SCREEN)
+        game.wait_still()
+        game.screen().save(os.path.join(folder, "screenshot-fullscreen.png"))
         game.close()
     finally:
         game.kill()
