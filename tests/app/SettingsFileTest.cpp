@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "app/SettingsFile.h"
 
@@ -58,7 +61,7 @@ struct Damaged {
 TEST_F(SettingsFileTest, ADamagedFileGivesTheDefaultsAndOneLineOfComplaint) {
     const Damaged damaged[] = {
         {"empty", "", "is empty"},
-        {"garbage", std::string("\x89\x00\xff\x13garbage\x01\n\x7f", 17), "line 1"},
+        {"garbage", std::string("\x89\x00\xff\x13garbage\x01\n\x7f", 14), "line 1"},
         {"no size", "width=0\nheight=0\n", "width out of range"},
         {"a huge size", "width=100000\nheight=100000\n", "width out of range"},
         {"a height too small", "width=1200\nheight=149\n", "height out of range"},
@@ -117,20 +120,23 @@ TEST_F(SettingsFileTest, WritesTheWholeFileInFoldersItMakesAndReadsItBack) {
 TEST_F(SettingsFileTest, AWriteThatCannotFinishLeavesTheOldFileAndSaysSo) {
     put("width=1600\nheight=800\nfullscreen=no\n");
     const std::string before = contents();
-    // A folder where the file belongs: the new file can be written beside it
-    // but cannot take its place.
-    const std::string blocked = (folder / "movra" / "blocked").string();
-    fs::create_directories(blocked);
-    fs::create_directories(fs::path(blocked) / "keep");
+    // Files of this process may grow to 20 bytes only: the new file's text is longer.
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{20, limit.rlim_max};
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::ostringstream complaints;
-    EXPECT_FALSE(SettingsFile(blocked).write(WindowSettings(), complaints));
+    const bool written = SettingsFile(path()).write(WindowSettings(), complaints);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousSignal);
+
+    EXPECT_FALSE(written);
     EXPECT_NE(complaints.str().find("cannot be written"), std::string::npos) << complaints.str();
-    EXPECT_TRUE(fs::is_directory(blocked));
-    for (const auto& entry : fs::directory_iterator(folder / "movra")) {
-        const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "settings.conf" || name == "blocked") << "left behind: " << name;
-    }
     EXPECT_EQ(contents(), before);
+    for (const auto& entry : fs::directory_iterator(folder / "movra")) {
+        EXPECT_EQ(entry.path().filename(), "settings.conf") << "left behind";
+    }
 }
 
 }  // namespace
