@@ -176,8 +176,8 @@ bool KelvoGUI::isFullscreenKey(const ALLEGRO_EVENT& event) const {
            (event.keyboard.keycode == ALLEGRO_KEY_ENTER && (event.keyboard.modifiers & ALLEGRO_KEYMOD_ALT));
 }
 
-// The window remembers its size from before fullscreen, so that leaving
-// fullscreen gives it back.
+// The size from before fullscreen is kept, as the one to remember; the
+// window manager gives it back when fullscreen ends.
 void KelvoGUI::toggleFullscreen() {
     const WindowSettings before = getWindowSettings();
     if (!al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, !before.fullscreen)) {
@@ -185,9 +185,6 @@ void KelvoGUI::toggleFullscreen() {
     }
     window = before;
     window.fullscreen = !before.fullscreen;
-    if (!window.fullscreen) {
-        al_resize_display(display, window.width, window.height);
-    }
 }
 
 WindowSettings KelvoGUI::getWindowSettings() const {
