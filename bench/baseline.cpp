@@ -1,8 +1,11 @@
 // The bare baseline the game is measured against: the same window, the same
 // 120 Hz drawing timer and the same full-window pictures drawn every frame,
-// and nothing else. Started with "decode" it instead loads every asset that
-// the game's start-up loads from the same archive and prints how long that
-// took; started with "window" it prints how long opening the window takes.
+// and nothing else. Given "fullscreen" after the number of pictures it opens
+// the window fullscreen as the game's --fullscreen does and draws them scaled
+// to fit, as the game draws its picture. Started with "decode" it instead
+// loads every asset that the game's start-up loads from the same archive and
+// prints how long that took; started with "window" it prints how long opening
+// the window takes.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
@@ -12,6 +15,7 @@
 #include <allegro5/allegro_ttf.h>
 #include <physfs.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +24,12 @@
 
 #include "app/Layout.h"
 #include "assets/AssetCatalogue.h"
+#include "draw/Letterbox.h"
 
 namespace {
+
+constexpr int pictureWidth = 1200;
+constexpr int pictureHeight = 600;
 
 void mountArchive(const char* archive) {
     PHYSFS_init(nullptr);
@@ -55,18 +63,45 @@ int decodeAssets() {
 
 int openWindow() {
     const double started = al_get_time();
-    ALLEGRO_DISPLAY* display = al_create_display(1200, 600);
+    ALLEGRO_DISPLAY* display = al_create_display(pictureWidth, pictureHeight);
     std::printf("window_seconds %.6f\n", al_get_time() - started);
     if (!display) return 1;
     al_destroy_display(display);
     return 0;
 }
 
-int drawFrames(int pictures) {
+// The same clear, transform and clipping the game sets around every redraw,
+// so that fullscreen the pictures are scaled and filtered as the game's are.
+void drawFitted(ALLEGRO_DISPLAY* display, const std::vector<ALLEGRO_BITMAP*>& backgrounds) {
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    const kelvo::Letterbox fit(pictureWidth, pictureHeight, al_get_display_width(display),
+                               al_get_display_height(display));
+    ALLEGRO_TRANSFORM transform;
+    al_identity_transform(&transform);
+    al_scale_transform(&transform, fit.scale(), fit.scale());
+    al_translate_transform(&transform, fit.left(), fit.top());
+    al_use_transform(&transform);
+    al_set_clipping_rectangle(static_cast<int>(fit.left()), static_cast<int>(fit.top()),
+                              static_cast<int>(std::lround(fit.width())), static_cast<int>(std::lround(fit.height())));
+    for (ALLEGRO_BITMAP* background : backgrounds) {
+        al_draw_bitmap(background, 0, 0, 0);
+    }
+    al_identity_transform(&transform);
+    al_use_transform(&transform);
+    al_set_clipping_rectangle(0, 0, al_get_display_width(display), al_get_display_height(display));
+}
+
+int drawFrames(int pictures, bool fullscreen) {
     ALLEGRO_TIMER* timer = al_create_timer(1.0 / 120.0);
-    ALLEGRO_DISPLAY* display = al_create_display(1200, 600);
+    if (fullscreen) {
+        al_set_new_display_flags(ALLEGRO_RESIZABLE | ALLEGRO_FULLSCREEN_WINDOW);
+    }
+    ALLEGRO_DISPLAY* display = al_create_display(pictureWidth, pictureHeight);
     al_install_keyboard();
     al_init_image_addon();
+    if (fullscreen) {
+        al_set_new_bitmap_flags(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
+    }
     const char* keys[] = {"aaabackgroundMenu", "aaabackgroundO"};
     std::vector<ALLEGRO_BITMAP*> backgrounds;
     for (int i = 0; i < pictures && i < 2; ++i) {
@@ -82,12 +117,17 @@ int drawFrames(int pictures) {
         ALLEGRO_EVENT event;
         al_wait_for_event(queue, &event);
         if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) break;
+        if (event.type == ALLEGRO_EVENT_DISPLAY_RESIZE) al_acknowledge_resize(display);
         if (event.type == ALLEGRO_EVENT_TIMER) redraw = true;
         if (redraw && al_is_event_queue_empty(queue)) {
             redraw = false;
-            al_clear_to_color(al_map_rgb(0, 0, 0));
-            for (ALLEGRO_BITMAP* background : backgrounds) {
-                al_draw_bitmap(background, 0, 0, 0);
+            if (fullscreen) {
+                drawFitted(display, backgrounds);
+            } else {
+                al_clear_to_color(al_map_rgb(0, 0, 0));
+                for (ALLEGRO_BITMAP* background : backgrounds) {
+                    al_draw_bitmap(background, 0, 0, 0);
+                }
             }
             al_flip_display();
         }
@@ -102,8 +142,9 @@ int drawFrames(int pictures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: baseline ARCHIVE decode|window|PICTURES\n");
+    const bool fullscreen = argc == 4 && std::strcmp(argv[3], "fullscreen") == 0;
+    if (argc != 3 && !fullscreen) {
+        std::fprintf(stderr, "usage: baseline ARCHIVE decode|window|PICTURES [fullscreen]\n");
         return 2;
     }
     al_init();
@@ -114,5 +155,5 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[2], "window") == 0) {
         return openWindow();
     }
-    return drawFrames(std::atoi(argv[2]));
+    return drawFrames(std::atoi(argv[2]), fullscreen);
 }

@@ -1,5 +1,8 @@
 """Runs the game and the baseline several times in a virtual display, each
-with the flip probe preloaded, and prints the medians side by side."""
+with the flip probe preloaded, and prints the medians side by side. The
+fullscreen figures come from a 1920x1080 desktop whose window manager makes
+both really fullscreen."""
+import contextlib
 import os
 import statistics
 import subprocess
@@ -14,7 +17,9 @@ RUNS = int(sys.argv[2])
 os.environ.setdefault("MOVRA_BIN_DIR", BIN_DIR)
 os.environ.setdefault("MOVRA_ART_DIR", os.path.join(HERE, "..", "art", "data"))
 os.environ.setdefault("MOVRA_SOURCE_DIR", os.path.join(HERE, ".."))
+import desktop  # noqa: E402
 import harness  # noqa: E402
+import virtual_display  # noqa: E402
 
 PROBE = os.path.join(BIN_DIR, "flip_probe.so")
 WINDOW = 5.0  # seconds each rate is measured over
@@ -81,17 +86,61 @@ def measure_game(display):
     }
 
 
-def measure_baseline(display, pictures):
+def require_fullscreen(display, window, who):
+    """Fails unless the window's inside covers the whole desktop, so that a
+    figure is never taken from a window the window manager left smaller."""
+    x_window = display.x_window(int(window, 0))
+    size = x_window.get_geometry()
+    origin = x_window.translate_coords(display.connect().screen().root, 0, 0)
+    inside = (-origin.x, -origin.y, size.width, size.height)
+    if inside != (0, 0) + desktop.SCREEN:
+        raise RuntimeError("%s did not run fullscreen at %dx%d: its window is %dx%d at (%d, %d)"
+                           % ((who,) + desktop.SCREEN + inside[2:] + inside[:2]))
+
+
+def measure_fullscreen_game(display):
+    """The menu's redraws, started with --fullscreen on the desktop."""
     out = tempfile.mktemp()
-    env = dict(display.env(), LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out)
-    process = subprocess.Popen([os.path.join(BIN_DIR, "movra_baseline"), os.path.join(BIN_DIR, "data.dat"),
-                                str(pictures)], env=env)
-    time.sleep(1.5)
+    game = desktop.ScaledGame(display, args=["--fullscreen"],
+                              env=dict(PACED_SILENCE, LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out))
+    game.wait_for_window()
+    time.sleep(1.0)
+    require_fullscreen(display, game.window, "the game")
     begin = monotonic_ns()
     time.sleep(WINDOW)
     end = monotonic_ns()
-    window = subprocess.run(["xdotool", "search", "--name", "^Movra baseline$"], env=display.env(),
-                            capture_output=True, text=True).stdout.split()[0]
+    require_fullscreen(display, game.window, "the game")
+    game.close()
+    _, flips = read_probe(out)
+    return rates(flips, begin, end)
+
+
+def baseline_window(display, timeout=30):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        found = subprocess.run(["xdotool", "search", "--name", "^Movra baseline$"], env=display.env(),
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.1)
+    raise RuntimeError("the baseline's window never appeared")
+
+
+def measure_baseline(display, pictures, fullscreen=False):
+    out = tempfile.mktemp()
+    env = dict(display.env(), LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out)
+    process = subprocess.Popen([os.path.join(BIN_DIR, "movra_baseline"), os.path.join(BIN_DIR, "data.dat"),
+                                str(pictures)] + (["fullscreen"] if fullscreen else []), env=env,
+                               preexec_fn=virtual_display.die_with_parent)
+    time.sleep(1.5)
+    window = baseline_window(display)
+    if fullscreen:
+        require_fullscreen(display, window, "the baseline")
+    begin = monotonic_ns()
+    time.sleep(WINDOW)
+    end = monotonic_ns()
+    if fullscreen:
+        require_fullscreen(display, window, "the baseline")
     subprocess.run([os.path.join(BIN_DIR, "close_window"), window], env=display.env(), check=True)
     process.wait(timeout=30)
     figures, flips = read_probe(out)
@@ -107,27 +156,33 @@ def baseline_seconds(display, mode):
 
 
 def main():
-    display = harness.VirtualDisplay()
     runs = []
-    try:
+    with contextlib.ExitStack() as displays:
+        display = harness.VirtualDisplay()
+        displays.callback(display.stop)
+        screen = desktop.DesktopDisplay()
+        displays.callback(screen.stop)
         for _ in range(RUNS):
             game = measure_game(display)
             menu_base, peak_base, peak_running_base = measure_baseline(display, 1)
             play_base, _, _ = measure_baseline(display, 2)
             decode = baseline_seconds(display, "decode")
             window = baseline_seconds(display, "window")
+            # The menu draws one full-window picture, as the windowed menu's baseline does.
+            full = measure_fullscreen_game(screen)
+            full_base, _, _ = measure_baseline(screen, 1, fullscreen=True)
             runs.append({
                 "menu_rate": (game["menu"][0], menu_base[0]),
                 "crane_rate": (game["crane"][0], play_base[0]),
+                "full_rate": (full[0], full_base[0]),
                 "menu_cpu": (game["menu"][1], menu_base[1]),
                 "crane_cpu": (game["crane"][1], play_base[1]),
+                "full_cpu": (full[1], full_base[1]),
                 "first_frame": (game["first_frame"], decode),
                 "window": window,
                 "peak_running": (game["peak_running_mb"], peak_running_base),
                 "peak": (game["peak_mb"], peak_base),
             })
-    finally:
-        display.stop()
 
     def median(key, side):
         return statistics.median(run[key][side] for run in runs)
@@ -138,8 +193,11 @@ def main():
     rows = [
         ("redraws per second, menu", "menu_rate", "{:.1f}", "at least 118.8 and as the baseline"),
         ("redraws per second, crane moving", "crane_rate", "{:.1f}", "at least 118.8 and as the baseline"),
+        ("redraws per second, menu, fullscreen 1920x1080", "full_rate", "{:.1f}",
+         "at least 118.8 and as the baseline"),
         ("CPU ms per redraw, menu", "menu_cpu", "{:.3f}", "ratio at most 1.15"),
         ("CPU ms per redraw, crane moving", "crane_cpu", "{:.3f}", "ratio at most 1.15"),
+        ("CPU ms per redraw, menu, fullscreen 1920x1080", "full_cpu", "{:.3f}", "ratio at most 1.15"),
         ("start to first menu frame, s (baseline: decode all assets)", "first_frame", "{:.3f}",
          "ratio at most 1.2"),
         ("peak resident memory until the window closes, MB", "peak_running", "{:.1f}",
