@@ -187,6 +187,26 @@ void KelvoGUI::toggleFullscreen() {
     window.fullscreen = !before.fullscreen;
 }
 
+// Linear filtering smooths scaled pictures, but a software renderer pays
+// for it even at their own size, so pictures are filtered only while the
+// window scales them. Each picture is converted in place, on the rare
+// redraw at which the scale starts or stops being 1.
+void KelvoGUI::smoothPictures(bool smooth) {
+    if (smooth == picturesSmooth) {
+        return;
+    }
+    picturesSmooth = smooth;
+    const int linear = ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR;
+    const int flags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags(smooth ? flags | linear : flags & ~linear);
+    for (const auto& drawing : ownedDrawings) {
+        if (ALLEGRO_BITMAP* bitmap = drawing->getBitmap()) {
+            al_convert_bitmap(bitmap);
+        }
+    }
+    al_set_new_bitmap_flags(flags);
+}
+
 WindowSettings KelvoGUI::getWindowSettings() const {
     WindowSettings now = window;
     if (display && !window.fullscreen) {
@@ -207,6 +227,7 @@ void KelvoGUI::redrawIfDue() {
     // picture itself is scaled and clipped to its place.
     al_clear_to_color(al_map_rgb(0, 0, 0));
     const Letterbox fit = fitToWindow();
+    smoothPictures(fit.scale() != 1.0f);
     ALLEGRO_TRANSFORM transform;
     al_identity_transform(&transform);
     al_scale_transform(&transform, fit.scale(), fit.scale());
@@ -419,8 +440,6 @@ void KelvoGUI::init() {
     if (!al_reserve_samples(reservedSamples)) fatal("failed to reserve samples!\n", 5);
     loadSounds();
     if (!al_init_image_addon()) fatal("failed to initialize image addon!", 2);
-    // Smooth when the window scales the pictures; exact at their own size.
-    al_set_new_bitmap_flags(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
     layOutScreens();
     if (!(eventQueue = al_create_event_queue())) fatal("failed to create _eventQueue!\n", 1);
     al_set_window_title(display, "Movra");

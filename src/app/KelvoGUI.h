@@ -81,6 +81,7 @@ private:
     Letterbox fitToWindow() const;
     ALLEGRO_EVENT toPicture(const ALLEGRO_EVENT& event) const;
     bool isFullscreenKey(const ALLEGRO_EVENT& event) const;
+    void smoothPictures(bool smooth);
 
     int exitCode = 0;
     WindowSettings window;
@@ -97,6 +98,7 @@ private:
     bool soundOn = false;
     bool musicPlaying = false;
     bool redraw = true;
+    bool picturesSmooth = false;
     // 12 means no start sequence runs; 1 to 11 are its steps.
     int startStep = 12;
 

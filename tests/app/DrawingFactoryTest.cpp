@@ -90,14 +90,31 @@ TEST_F(DrawingFactoryTest, LoadsANewNameFromTheGivenAssetKey) {
 
 // Pictures are decoded in memory first, so that a damaged one fails cleanly;
 // every one that loaded must still end up a texture of the window, or each
-// frame would draw it pixel by pixel.
-TEST_F(DrawingFactoryTest, EveryPictureOfTheLayoutIsATextureOfTheWindow) {
-    for (const LayoutRow& row : startLayout(5)) {
-        auto* picture = dynamic_cast<Drawing*>(drawing(row.name));
-        ASSERT_NE(picture, nullptr) << row.name;
-        ALLEGRO_BITMAP* bitmap = picture->getBitmap();
-        ASSERT_NE(bitmap, nullptr) << row.name;
-        EXPECT_FALSE(al_get_bitmap_flags(bitmap) & ALLEGRO_MEMORY_BITMAP) << row.name;
+// frame would draw it pixel by pixel. They are filtered smoothly only while
+// the window scales them: at their own size filtering gains nothing and
+// costs a software renderer a good part of each frame.
+TEST_F(DrawingFactoryTest, EveryPictureOfTheLayoutIsATextureFilteredOnlyWhileTheWindowScalesIt) {
+    const int linear = ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR;
+    const struct {
+        int width;
+        int height;
+        bool smooth;
+    } windows[] = {{1200, 600, false}, {1800, 900, true}, {1000, 700, true}, {1200, 600, false}};
+    for (const auto& window : windows) {
+        SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+        ALLEGRO_DISPLAY* display = gui.getDisplay();
+        if (al_get_display_width(display) != window.width || al_get_display_height(display) != window.height) {
+            ASSERT_TRUE(al_resize_display(display, window.width, window.height));
+        }
+        frame();
+        for (const LayoutRow& row : startLayout(5)) {
+            auto* picture = dynamic_cast<Drawing*>(drawing(row.name));
+            ASSERT_NE(picture, nullptr) << row.name;
+            ALLEGRO_BITMAP* bitmap = picture->getBitmap();
+            ASSERT_NE(bitmap, nullptr) << row.name;
+            EXPECT_FALSE(al_get_bitmap_flags(bitmap) & ALLEGRO_MEMORY_BITMAP) << row.name;
+            EXPECT_EQ((al_get_bitmap_flags(bitmap) & linear) == linear, window.smooth) << row.name;
+        }
     }
 }
 
