@@ -9,6 +9,7 @@ from sprites import (WHITE, BUTTON, WAGON_COLOURS, CRANE_W, CRANE_H,
                      WAGON_W, WAGON_H, LOCO_W, LOCO_H)
 
 W, H = 1200, 600
+ICON_UNITS = 64
 LAMP_RED, LAMP_GREEN = "#ff3b30", "#2fd158"
 
 # Button sizes: the highlighted twin is the resting one grown on every
@@ -199,7 +200,7 @@ def write_all(data):
     put(mv, "craneRed.png", sprite(CRANE_W, CRANE_H, lambda v: sp.crane(v, LAMP_RED)))
 
     # window icon and the long how-to-play strip
-    put(sy, "icon.png", sprite(64, 64, icon))
+    put(sy, "icon.png", sprite(ICON_UNITS, ICON_UNITS, icon))
     import howto
     put(mv, "howPlayFull.png", howto.strip())
     import about
@@ -219,6 +220,8 @@ def separator(v):
 
 
 def icon(v):
+    """The window icon, ICON_UNITS square; the desktop's icons (icons.py)
+    paint it again at their own sizes."""
     v.rrect(1, 1, 63, 63, 14, sp.SKY_TOP)
     v.vgrad(1, 1, 63, 63, [(0, "#7fd0f7"), (1, "#3f9fe0")], 14, "#2a6fb0", 1.5)
     v.rect(1, 52, 63, 55, sp.STEEL)
