@@ -42,13 +42,13 @@ class Package(harness.GameTestCase):
                      "usr/share/icons/hicolor/64x64/apps/movra.png", "usr/share/man/man6/movra.6.gz",
                      "usr/share/doc/movra/LICENSE"):
             self.assertTrue(os.path.isfile(os.path.join(self.root, path)), path)
-        command = os.path.join(self.root, "usr/bin/movra")
+        command = os.path.join(self.root, "usr/games/movra")
         self.assertEqual(os.readlink(command), "../lib/movra/movra")
         with open(os.path.join(self.root, "usr/share/applications/movra.desktop")) as entry:
             self.assertIn("Exec=movra\n", entry.read())
 
     def test_the_installed_game_starts_from_any_folder(self):
-        game = self.start_game(binary=os.path.join(self.root, "usr/bin/movra"), cwd="/")
+        game = self.start_game(binary=os.path.join(self.root, "usr/games/movra"), cwd="/")
         self.assertEqual(game.close(), 1)
 
 
