@@ -35,7 +35,9 @@ bool isPlate(const Pixel& p) {
 }
 
 // Light enough to be white or its anti-aliased edge, but darker than any
-// shade of the plate could be.
+// shade of the plate could be. The few edge pixels that the letters' shadow
+// leaves slightly see-through are skipped: the screen shows them blended with
+// whatever lies behind the banner, and each borders opaque lettering.
 bool isLight(const Pixel& p) { return p.a == 255 && std::min({p.r, p.g, p.b}) >= 160; }
 
 struct Banner {
