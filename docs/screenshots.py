@@ -9,7 +9,7 @@ from test_games import shunting_plan  # noqa: E402
 
 WINDOW = (0, 0, 1200, 600)
 # The wanted order is drawn from the wall clock; starting the game at a fixed
-# moment makes the verdict screenshots come out alike on every run.
+# moment makes the verdict screenshots show the same orders on every run.
 CLOCK_START = "@2026-03-14 15:09:26"
 
 
