@@ -80,7 +80,7 @@ class View:
 
     # -- coordinates --------------------------------------------------
     def sub(self, x, y, k=1.0):
-        return View(self.c, self.ox + self.k * x, self.oy + self.k * y, self.k * k)
+        return type(self)(self.c, self.ox + self.k * x, self.oy + self.k * y, self.k * k)
 
     def X(self, x):
         return (self.ox + self.k * x) * self.c.ss

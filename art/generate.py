@@ -1,4 +1,5 @@
-"""Builds every file under art/data/: pictures, sounds and the font.
+"""Builds every file under art/data/ (pictures, sounds and the font) and
+the desktop's icons under dist/icons/.
 
 Run through ./art/generate, which installs the Debian packages needed.
 The output is the same on every run: nothing here is random except
@@ -13,6 +14,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 DATA = os.path.join(HERE, "data")
+DESKTOP_ICONS = os.path.join(os.path.dirname(HERE), "dist", "icons")
+EVERYTHING = ["pictures", "sounds", "font", "icons"]
 FONT_SOURCE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 FONT_COPYRIGHT = "/usr/share/doc/fonts-dejavu-core/copyright"
 
@@ -36,8 +39,8 @@ def font_files():
 
 
 def main(argv):
-    only = argv[1:] or ["pictures", "sounds", "font"]
-    if os.path.isdir(DATA) and only == ["pictures", "sounds", "font"]:
+    only = argv[1:] or EVERYTHING
+    if os.path.isdir(DATA) and only == EVERYTHING:
         shutil.rmtree(DATA)
     os.makedirs(DATA, exist_ok=True)
     if "font" in only:
@@ -51,6 +54,10 @@ def main(argv):
         import sounds
         files = sounds.write_all(os.path.join(DATA, "sounds"))
         print("sounds: %d files" % len(files))
+    if "icons" in only:
+        import icons
+        files = icons.write_all(DESKTOP_ICONS)
+        print("icons: %d files" % len(files))
 
 
 if __name__ == "__main__":

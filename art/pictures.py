@@ -1,5 +1,6 @@
 """Every picture of the game, by file name under art/data/images/."""
 
+import math
 import os
 
 from common import Canvas, shade, save_png, save_jpg
@@ -9,6 +10,7 @@ from sprites import (WHITE, BUTTON, WAGON_COLOURS, CRANE_W, CRANE_H,
                      WAGON_W, WAGON_H, LOCO_W, LOCO_H)
 
 W, H = 1200, 600
+ICON_UNITS = 64
 LAMP_RED, LAMP_GREEN = "#ff3b30", "#2fd158"
 
 # Button sizes: the highlighted twin is the resting one grown on every
@@ -26,6 +28,37 @@ def sprite(w, h, paint, ss=4):
     c = Canvas(w, h, ss)
     paint(c.view())
     return c.final()
+
+
+# The verdict banners, by file: text, tick or cross, and the x at which
+# the game draws them on the play screen (both at y 222). The crane's
+# picture stands at x 234 over the siding and x 499 over the track.
+VERDICTS = {
+    "correctAnswer.png": ("Correct!", True, 331),
+    "incorrectAnswer.png": ("Wrong answer", False, 278),
+}
+VERDICT_H = 130
+CRANE_STATION_XS = (234, 499)
+# The banner's coloured plate starts this far in from its edges.
+VERDICT_RIM = 10
+# Room between the text and whatever hangs left of it, and after the text.
+VERDICT_PAD = 18
+
+
+def verdict_layout(text, x):
+    """Width, icon centre and the left end of the text box of a verdict
+    banner drawn at x. A game may end with the crane at either station at
+    any height, over the banner, and the wagon on its hook covers more
+    columns than the cables, the hook block and its lamp; wagons stacked
+    on the siding stand in the same columns as one hanging there. So the
+    icon goes between the columns such a wagon takes at the siding and at
+    the track, and the text right of those at the track."""
+    siding, track = [(s + sp.WAGON_HANG_X - x, s + sp.WAGON_HANG_X + WAGON_W - x)
+                     for s in CRANE_STATION_XS]
+    icon_x = (max(VERDICT_RIM, siding[1]) + track[0]) / 2
+    text_w = Canvas(1, 1).view().text_width(text, sp.VERDICT_TEXT)
+    w = track[1] + VERDICT_PAD + text_w + VERDICT_PAD + VERDICT_RIM
+    return int(math.ceil(w)), icon_x, track[1]
 
 
 # -- backgrounds -----------------------------------------------------------
@@ -180,10 +213,10 @@ def write_all(data):
     put(st, "sliderSeparator.png", sprite(300, 4, separator))
     put(st, "howPlayBig.png", sprite(426, 84, lambda v: sp.title_ribbon(v, 426, 84,
                                                                         "How to play")))
-    put(st, "correctAnswer.png", sprite(538, 130, lambda v: sp.verdict(
-        v, 538, 130, "Correct!", True)))
-    put(st, "incorrectAnswer.png", sprite(644, 130, lambda v: sp.verdict(
-        v, 644, 130, "Wrong answer", False)))
+    for name, (text, good, x) in VERDICTS.items():
+        w, icon_x, text_left = verdict_layout(text, x)
+        put(st, name, sprite(w, VERDICT_H, lambda v: sp.verdict(
+            v, w, VERDICT_H, text, good, icon_x, text_left)))
 
     # the yard
     for n in range(1, 6):
@@ -199,7 +232,7 @@ def write_all(data):
     put(mv, "craneRed.png", sprite(CRANE_W, CRANE_H, lambda v: sp.crane(v, LAMP_RED)))
 
     # window icon and the long how-to-play strip
-    put(sy, "icon.png", sprite(64, 64, icon))
+    put(sy, "icon.png", sprite(ICON_UNITS, ICON_UNITS, icon))
     import howto
     put(mv, "howPlayFull.png", howto.strip())
     import about
@@ -219,6 +252,8 @@ def separator(v):
 
 
 def icon(v):
+    """The window icon, ICON_UNITS square; the desktop's icons (icons.py)
+    paint it again at their own sizes."""
     v.rrect(1, 1, 63, 63, 14, sp.SKY_TOP)
     v.vgrad(1, 1, 63, 63, [(0, "#7fd0f7"), (1, "#3f9fe0")], 14, "#2a6fb0", 1.5)
     v.rect(1, 52, 63, 55, sp.STEEL)

@@ -48,8 +48,8 @@ WAGON_W, WAGON_H, WAGON_BODY_TOP = 80, 53, 23
 # and 4 columns right of its left edge; the hook reaches down to the
 # lug on the wagon's roof (wagon row 23 = crane row 548).
 CRANE_W, CRANE_H = WAGON_W + 8, 556
-CRANE_HOOK_X = 4 + WAGON_W / 2          # 44
-WAGON_HANG_Y = 525
+WAGON_HANG_X, WAGON_HANG_Y = 4, 525
+CRANE_HOOK_X = WAGON_HANG_X + WAGON_W / 2          # 44
 LOCO_W, LOCO_H = 110, 39
 
 
@@ -296,21 +296,28 @@ def cross_mark(v, cx, cy, s, colour=WHITE, width=None):
     v.line([(cx + 8 * s, cy - 8 * s), (cx - 8 * s, cy + 8 * s)], colour, width or 4.5 * s)
 
 
-def verdict(v, w, h, text, good):
+VERDICT_TEXT = 56
+
+
+def verdict(v, w, h, text, good, icon_x=68, text_left=128):
+    """The banner that says how a game ended: the tick or the cross on a
+    white disc centred on icon_x, the text centred between text_left and
+    the right edge. The defaults pack both to the left, for a banner that
+    no crane hangs over, as on the how-to-play page."""
     base = GREEN_OK if good else RED_BAD
     v.shadow(lambda s, col: s.rrect(6, 6, w - 6, h - 6, 26, col), blur=4,
              offset=(0, 4), colour=(0, 0, 0, 120))
     v.rrect(3, 3, w - 3, h - 3, 28, WHITE)
     v.vgrad(10, 10, w - 10, h - 10, [(0, shade(base, 0.25)), (1, shade(base, -0.12))],
             22, shade(base, -0.4), 2)
-    v.circle(10 + 58, h / 2, 40, WHITE)
+    v.circle(icon_x, h / 2, 40, WHITE)
     if good:
-        check_mark(v, 68, h / 2 + 2, 1.9, base, 9)
+        check_mark(v, icon_x, h / 2 + 2, 1.9, base, 9)
     else:
-        cross_mark(v, 68, h / 2, 1.8, base, 9)
-    tx = 128 + (w - 10 - 128) / 2
-    v.text(tx, h / 2 + 3.5, text, 56, shade(base, -0.5, 160))
-    v.text(tx, h / 2, text, 56, WHITE)
+        cross_mark(v, icon_x, h / 2, 1.8, base, 9)
+    tx = text_left + (w - 10 - text_left) / 2
+    v.text(tx, h / 2 + 3.5, text, VERDICT_TEXT, shade(base, -0.5, 160))
+    v.text(tx, h / 2, text, VERDICT_TEXT, WHITE)
 
 
 def title_ribbon(v, w, h, text):

@@ -1,13 +1,18 @@
 """Plays the real game into the scenes the README shows and saves them."""
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import desktop  # noqa: E402
 import harness  # noqa: E402
 import Xlib.X  # noqa: E402
+from test_games import shunting_plan  # noqa: E402
 
 WINDOW = (0, 0, 1200, 600)
+# The wanted order is drawn from the wall clock; starting the game at a fixed
+# moment makes the verdict screenshots show the same orders on every run.
+CLOCK_START = "@2026-03-14 15:09:26"
 
 
 def save(game, folder, name):
@@ -87,5 +92,61 @@ def resized(folder):
         display.stop()
 
 
+def game_with_order(game, suits, tries=25):
+    """Starts games from the menu until the wanted order suits."""
+    for _ in range(tries):
+        game.click_on("startF")
+        if not game.wait_to_show("impossibleF", timeout=30):
+            raise AssertionError("the play screen never showed")
+        game.point_at(600, 590)
+        game.wait_still()
+        if suits(game.plates()):
+            return
+        game.key("Escape")
+        if not game.wait_to_show("startF"):
+            raise AssertionError("the menu never came back")
+        time.sleep(0.6)  # the next game draws in another second
+    raise AssertionError("no suitable wanted order came up")
+
+
+def verdict(game, folder, name, shown):
+    """Saves the verdict with the crane raised over the track, then lowered."""
+    if not game.wait_to_show(shown, timeout=5):
+        raise AssertionError(shown + " never showed")
+    game.point_at(600, 590)
+    game.key("Up")
+    save(game, folder, "screenshot-verdict-%s-raised.png" % name)
+    game.key("Down")
+    save(game, folder, "screenshot-verdict-%s-lowered.png" % name)
+
+
+def verdicts(folder):
+    """Both verdicts with the crane over the track: the right claim that an
+    order is impossible, and the wrong one made with wagon 1 on the hook,
+    which the crane sets down again as it is lowered."""
+    display = harness.VirtualDisplay()
+    game = harness.Game(display, clock=CLOCK_START, env={"TZ": "UTC"}).wait_for_window()
+    try:
+        game_with_order(game, lambda order: shunting_plan(order) is None)
+        game.click_on("impossibleF")
+        verdict(game, folder, "correct", "correctAnswer")
+        game.key("Escape")
+        if not game.wait_to_show("startF"):
+            raise AssertionError("the menu never came back")
+
+        game_with_order(game, lambda order: shunting_plan(order) is not None)
+        player = harness.Player(game)
+        player.press("a")
+        player.press("Down")
+        player.press("Up")
+        game.click_on("impossibleF")
+        verdict(game, folder, "wrong", "cincorrectAnswer")
+        game.close()
+    finally:
+        game.kill()
+        display.stop()
+
+
 if __name__ == "__main__":
     main(sys.argv[1])
+    verdicts(sys.argv[1])

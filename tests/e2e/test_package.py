@@ -1,13 +1,37 @@
 """The .deb package: built by CPack from this build, unpacked into a fresh
-root, and the installed game started from another folder."""
+root, checked with Debian's own tools, and the installed game started from
+another folder."""
 import glob
+import gzip
 import os
+import re
 import subprocess
 import tempfile
+import xml.etree.ElementTree as ElementTree
+
+from PIL import Image
 
 import harness
 
 BUILD_DIR = os.environ["MOVRA_BUILD_DIR"]
+# lintian reads the whole package and is slow on a busy machine.
+TOOL_TIMEOUT = 600
+DESKTOP_ENTRY = "usr/share/applications/movra.desktop"
+METAINFO = "usr/share/metainfo/movra.metainfo.xml"
+ICON_SIZES = (64, 128, 256)
+SVG_ICON = "usr/share/icons/hicolor/scalable/apps/movra.svg"
+# The project owns no domain, so its component id is the desktop file's
+# plain name rather than a reverse domain name.
+ACCEPTED_METAINFO_WARNINGS = {"cid-desktopapp-is-not-rdns"}
+
+
+def run_tool(*command):
+    return subprocess.run(command, capture_output=True, text=True, timeout=TOOL_TIMEOUT)
+
+
+def words(text):
+    """A licence text with its layout and Debian's paragraph dots taken out."""
+    return " ".join(word for word in text.split() if word != ".")
 
 
 class Package(harness.GameTestCase):
@@ -16,10 +40,10 @@ class Package(harness.GameTestCase):
         super().setUpClass()
         cls.workdir = tempfile.TemporaryDirectory()
         subprocess.run(["cpack", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
-                        "-B", cls.workdir.name], check=True, capture_output=True)
+                        "-B", cls.workdir.name], check=True, capture_output=True, timeout=TOOL_TIMEOUT)
         cls.deb = glob.glob(os.path.join(cls.workdir.name, "movra_*.deb"))[0]
         cls.root = os.path.join(cls.workdir.name, "root")
-        subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True)
+        subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True, timeout=TOOL_TIMEOUT)
 
     @classmethod
     def tearDownClass(cls):
@@ -28,7 +52,14 @@ class Package(harness.GameTestCase):
 
     def field(self, name):
         return subprocess.run(["dpkg-deb", "-f", self.deb, name], capture_output=True, text=True,
-                              check=True).stdout.strip()
+                              check=True, timeout=TOOL_TIMEOUT).stdout.strip()
+
+    def installed(self, path):
+        return os.path.join(self.root, path)
+
+    def read(self, path):
+        with open(self.installed(path), encoding="utf-8") as f:
+            return f.read()
 
     def test_the_package_names_the_libraries_the_game_needs(self):
         depends = self.field("Depends")
@@ -38,17 +69,79 @@ class Package(harness.GameTestCase):
         self.assertEqual(self.field("Section"), "games")
 
     def test_the_package_installs_the_game_for_a_desktop(self):
-        for path in ("usr/lib/movra/movra", "usr/lib/movra/data.dat", "usr/share/applications/movra.desktop",
-                     "usr/share/icons/hicolor/64x64/apps/movra.png", "usr/share/man/man6/movra.6.gz",
-                     "usr/share/doc/movra/LICENSE"):
-            self.assertTrue(os.path.isfile(os.path.join(self.root, path)), path)
-        command = os.path.join(self.root, "usr/bin/movra")
-        self.assertEqual(os.readlink(command), "../lib/movra/movra")
-        with open(os.path.join(self.root, "usr/share/applications/movra.desktop")) as entry:
-            self.assertIn("Exec=movra\n", entry.read())
+        for path in ("usr/lib/movra/movra", "usr/lib/movra/data.dat", DESKTOP_ENTRY, METAINFO,
+                     "usr/share/man/man6/movra.6.gz", "usr/share/doc/movra/copyright",
+                     "usr/share/doc/movra/changelog.gz", "usr/share/doc/movra/LICENSE"):
+            self.assertTrue(os.path.isfile(self.installed(path)), path)
+        self.assertIn("Exec=movra\n", self.read(DESKTOP_ENTRY))
+
+    def test_the_command_is_a_link_among_the_games(self):
+        self.assertEqual(os.readlink(self.installed("usr/games/movra")), "../lib/movra/movra")
+        self.assertFalse(os.path.lexists(self.installed("usr/bin")))
+
+    def test_lintian_finds_no_errors_or_warnings(self):
+        result = run_tool("lintian", self.deb)
+        complaints = [line for line in result.stdout.splitlines() if line.startswith(("E:", "W:"))]
+        self.assertEqual(complaints, [])
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_the_desktop_entry_is_valid(self):
+        result = run_tool("desktop-file-validate", self.installed(DESKTOP_ENTRY))
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+
+    def test_the_metainfo_is_valid(self):
+        result = run_tool("appstreamcli", "validate", "--no-net", self.installed(METAINFO))
+        issues = [line for line in result.stdout.splitlines() if re.match(r"[EWI]: ", line)]
+        self.assertIn("Validation", result.stdout, result.stderr)
+        unexpected = [line for line in issues if line.split()[2] not in ACCEPTED_METAINFO_WARNINGS]
+        self.assertEqual(unexpected, [])
+
+    def test_the_metainfo_describes_the_packaged_game(self):
+        component = ElementTree.fromstring(self.read(METAINFO))
+        desktop_id = os.path.basename(DESKTOP_ENTRY)
+        self.assertEqual(component.findtext("id") + ".desktop", desktop_id)
+        self.assertEqual(component.findtext("launchable[@type='desktop-id']"), desktop_id)
+        self.assertEqual(component.find("releases/release").get("version"), self.field("Version"))
+        self.assertIsNotNone(component.find("content_rating[@type='oars-1.1']"))
+        screenshots = component.findall("screenshots/screenshot")
+        self.assertGreaterEqual(len(screenshots), 3)
+        for screenshot in screenshots:
+            self.assertTrue(screenshot.findtext("caption"))
+            self.assertTrue(screenshot.findtext("image").startswith("https://"))
+
+    def test_the_changelog_is_for_the_packaged_version(self):
+        with gzip.open(self.installed("usr/share/doc/movra/changelog.gz"), "rt") as f:
+            first = f.readline()
+        self.assertEqual(first.split()[:2], ["movra", "(%s)" % self.field("Version")])
+
+    def test_the_icons_are_pictures_of_their_size(self):
+        for size in ICON_SIZES:
+            path = self.installed("usr/share/icons/hicolor/%dx%d/apps/movra.png" % (size, size))
+            with Image.open(path) as icon:
+                self.assertEqual((icon.format, icon.size), ("PNG", (size, size)), path)
+        with open(os.path.join(harness.ART_DIR, "images/system/icon.png"), "rb") as window_icon, \
+                open(self.installed("usr/share/icons/hicolor/64x64/apps/movra.png"), "rb") as icon:
+            self.assertEqual(icon.read(), window_icon.read())
+        svg = ElementTree.fromstring(self.read(SVG_ICON))
+        self.assertEqual(svg.tag, "{http://www.w3.org/2000/svg}svg")
+        self.assertEqual(svg.get("viewBox"), "0 0 64 64")
+        self.assertGreater(len(svg.findall("{http://www.w3.org/2000/svg}path")), 0)
+
+    def test_the_copyright_file_carries_every_licence_text(self):
+        copyright_text = words(self.read("usr/share/doc/movra/copyright"))
+        with open(os.path.join(harness.SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
+            code = f.read()
+        with open(os.path.join(harness.ART_DIR, "fonts/LICENSE-font.txt"), encoding="utf-8") as f:
+            font = f.read()
+        code_permission = code[code.index("Permission is hereby granted"):code.index("SOFTWARE.\n") + 9]
+        font_licence = re.search(r"^License: bitstream-vera\n((?: .*\n)+)", font, re.M).group(1)
+        for licence in (code_permission, font_licence):
+            self.assertIn(words(licence), copyright_text)
+        for name in ("Expat", "CC-BY-4.0", "bitstream-vera"):
+            self.assertIn("License: " + name, copyright_text)
 
     def test_the_installed_game_starts_from_any_folder(self):
-        game = self.start_game(binary=os.path.join(self.root, "usr/bin/movra"), cwd="/")
+        game = self.start_game(binary=self.installed("usr/games/movra"), cwd="/")
         self.assertEqual(game.close(), 1)
 
 
