@@ -15,7 +15,6 @@
 #include <allegro5/allegro_ttf.h>
 #include <physfs.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,19 +75,11 @@ void drawFitted(ALLEGRO_DISPLAY* display, const std::vector<ALLEGRO_BITMAP*>& ba
     al_clear_to_color(al_map_rgb(0, 0, 0));
     const kelvo::Letterbox fit(pictureWidth, pictureHeight, al_get_display_width(display),
                                al_get_display_height(display));
-    ALLEGRO_TRANSFORM transform;
-    al_identity_transform(&transform);
-    al_scale_transform(&transform, fit.scale(), fit.scale());
-    al_translate_transform(&transform, fit.left(), fit.top());
-    al_use_transform(&transform);
-    al_set_clipping_rectangle(static_cast<int>(fit.left()), static_cast<int>(fit.top()),
-                              static_cast<int>(std::lround(fit.width())), static_cast<int>(std::lround(fit.height())));
+    fit.drawIntoPicture();
     for (ALLEGRO_BITMAP* background : backgrounds) {
         al_draw_bitmap(background, 0, 0, 0);
     }
-    al_identity_transform(&transform);
-    al_use_transform(&transform);
-    al_set_clipping_rectangle(0, 0, al_get_display_width(display), al_get_display_height(display));
+    fit.drawIntoWindow();
 }
 
 int drawFrames(int pictures, bool fullscreen) {

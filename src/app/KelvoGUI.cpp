@@ -1,6 +1,5 @@
 #include "app/KelvoGUI.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -228,18 +227,10 @@ void KelvoGUI::redrawIfDue() {
     al_clear_to_color(al_map_rgb(0, 0, 0));
     const Letterbox fit = fitToWindow();
     smoothPictures(fit.scale() != 1.0f);
-    ALLEGRO_TRANSFORM transform;
-    al_identity_transform(&transform);
-    al_scale_transform(&transform, fit.scale(), fit.scale());
-    al_translate_transform(&transform, fit.left(), fit.top());
-    al_use_transform(&transform);
-    al_set_clipping_rectangle(static_cast<int>(fit.left()), static_cast<int>(fit.top()),
-                              static_cast<int>(std::lround(fit.width())), static_cast<int>(std::lround(fit.height())));
+    fit.drawIntoPicture();
     currentScreen->update();
     currentScreen->draw();
-    al_identity_transform(&transform);
-    al_use_transform(&transform);
-    al_set_clipping_rectangle(0, 0, al_get_display_width(display), al_get_display_height(display));
+    fit.drawIntoWindow();
     al_flip_display();
 }
 

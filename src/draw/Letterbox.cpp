@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <allegro5/allegro.h>
+
 namespace kelvo {
 
 const Point Letterbox::offPicture(-100000, -100000);
 
 Letterbox::Letterbox(int pictureWidth, int pictureHeight, int windowWidth, int windowHeight)
-    : pictureWidth(pictureWidth), pictureHeight(pictureHeight) {
+    : windowWidth(windowWidth), windowHeight(windowHeight), pictureWidth(pictureWidth), pictureHeight(pictureHeight) {
     factor = std::min(static_cast<float>(windowWidth) / pictureWidth,
                       static_cast<float>(windowHeight) / pictureHeight);
     if (!(factor > 0.0f)) {
@@ -27,6 +29,23 @@ Point Letterbox::toPicture(int windowX, int windowY) const {
         return offPicture;
     }
     return Point(static_cast<int>(px), static_cast<int>(py));
+}
+
+void Letterbox::drawIntoPicture() const {
+    ALLEGRO_TRANSFORM transform;
+    al_identity_transform(&transform);
+    al_scale_transform(&transform, factor, factor);
+    al_translate_transform(&transform, x, y);
+    al_use_transform(&transform);
+    al_set_clipping_rectangle(static_cast<int>(x), static_cast<int>(y), static_cast<int>(std::lround(width())),
+                              static_cast<int>(std::lround(height())));
+}
+
+void Letterbox::drawIntoWindow() const {
+    ALLEGRO_TRANSFORM transform;
+    al_identity_transform(&transform);
+    al_use_transform(&transform);
+    al_set_clipping_rectangle(0, 0, windowWidth, windowHeight);
 }
 
 }  // namespace kelvo

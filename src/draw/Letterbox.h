@@ -24,7 +24,15 @@ public:
     // A window position in the picture's own pixels.
     Point toPicture(int windowX, int windowY) const;
 
+    // Until undone, what is drawn to the target lands scaled in the
+    // picture's place, and nothing lands on the bars.
+    void drawIntoPicture() const;
+    // Back to drawing in the window's own pixels, on all of it.
+    void drawIntoWindow() const;
+
 private:
+    int windowWidth;
+    int windowHeight;
     int pictureWidth;
     int pictureHeight;
     float factor;
