@@ -272,11 +272,11 @@ class GameTestCase(unittest.TestCase):
         return game.wait_for_window()
 
 
-def write_settings(config_home, text="width=1200\nheight=600\nfullscreen=no\n"):
+def write_settings(config_home, data=b"width=1200\nheight=600\nfullscreen=no\n"):
     """The game's settings file in the given configuration folder."""
     os.makedirs(os.path.join(config_home, "movra"), exist_ok=True)
-    with open(os.path.join(config_home, "movra", "settings.conf"), "w") as settings:
-        settings.write(text)
+    with open(os.path.join(config_home, "movra", "settings.conf"), "wb") as settings:
+        settings.write(data)
 
 
 def copy_game(folder, binary=GAME):

@@ -134,12 +134,6 @@ def settings_text(config):
         return settings.read()
 
 
-def put_settings(config, data):
-    os.makedirs(os.path.join(config, "movra"), exist_ok=True)
-    with open(os.path.join(config, "movra", "settings.conf"), "wb") as settings:
-        settings.write(data)
-
-
 def leave_missing(config):
     os.makedirs(os.path.join(config, "movra"), exist_ok=True)
 
@@ -152,10 +146,10 @@ def make_unreadable(config):
 
 DAMAGED_SETTINGS = [
     ("missing", leave_missing),
-    ("empty", lambda config: put_settings(config, b"")),
-    ("binary garbage", lambda config: put_settings(config, bytes(range(256)) * 4)),
-    ("a size of 0x0", lambda config: put_settings(config, b"width=0\nheight=0\nfullscreen=no\n")),
-    ("a size of 100000x100000", lambda config: put_settings(config, b"width=100000\nheight=100000\nfullscreen=yes\n")),
+    ("empty", lambda config: harness.write_settings(config, b"")),
+    ("binary garbage", lambda config: harness.write_settings(config, bytes(range(256)) * 4)),
+    ("a size of 0x0", lambda config: harness.write_settings(config, b"width=0\nheight=0\nfullscreen=no\n")),
+    ("a size of 100000x100000", lambda config: harness.write_settings(config, b"width=100000\nheight=100000\nfullscreen=yes\n")),
     ("unreadable", make_unreadable),
 ]
 
@@ -233,7 +227,7 @@ class CommandLine(WindowTestCase):
         for options, remembered, fullscreen in cases:
             with self.subTest(options), tempfile.TemporaryDirectory() as config:
                 settings = "width=1200\nheight=600\nfullscreen=%s\n" % remembered
-                put_settings(config, settings.encode())
+                harness.write_settings(config, settings.encode())
                 game = self.start(config, args=options.split())
                 self.assert_fullscreen(game, fullscreen)
                 self.assertTrue(game.wait_to_show("startF"))
