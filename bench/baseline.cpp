@@ -1,11 +1,19 @@
-// The bare baseline the game is measured against: the same window, the same
-// 120 Hz drawing timer and the same full-window pictures drawn every frame,
-// and nothing else. Given "fullscreen" after the number of pictures it opens
-// the window fullscreen as the game's --fullscreen does and draws them scaled
-// to fit, as the game draws its picture. Started with "decode" it instead
-// loads every asset that the game's start-up loads from the same archive and
-// prints how long that took; started with "window" it prints how long opening
-// the window takes.
+// The bare baselines the game is measured against.
+//
+// Started with "startup" it is the floor of the game's start-up: it takes
+// every step the game takes before its first menu frame, in the game's
+// order and done the plain way, draws the menu on the drawing timer's first
+// tick and goes on drawing it until the window is closed; then it releases
+// everything in the game's order.
+//
+// Given a number of pictures it opens the same window with the same 120 Hz
+// drawing timer and draws those full-window pictures every frame, and
+// nothing else; with "fullscreen" after the number it opens the window
+// fullscreen as the game's --fullscreen does and draws them scaled to fit.
+//
+// Started with "decode" it loads every asset that the game's start-up loads
+// from the same archive and prints how long that took; started with "window"
+// it prints how long opening the window takes.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
@@ -15,6 +23,7 @@
 #include <allegro5/allegro_ttf.h>
 #include <physfs.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +33,7 @@
 #include "app/Layout.h"
 #include "assets/AssetCatalogue.h"
 #include "draw/Letterbox.h"
+#include "screens/ScreenId.h"
 
 namespace {
 
@@ -36,6 +46,13 @@ void mountArchive(const char* archive) {
     al_set_physfs_file_interface();
 }
 
+const char* const soundKeys[] = {"soundPathIntro", "soundPathPlaying", "soundDown",
+                                 "soundUp",        "soundTrain",       "soundShock"};
+
+const char* picturePath(const kelvo::LayoutRow& row) {
+    return kelvo::assetPath(row.assetKey.empty() ? row.name : row.assetKey);
+}
+
 int decodeAssets() {
     const double started = al_get_time();
     al_init_font_addon();
@@ -44,13 +61,13 @@ int decodeAssets() {
     al_install_audio();
     al_init_acodec_addon();
     std::vector<ALLEGRO_SAMPLE*> samples;
-    for (const char* key : {"soundPathIntro", "soundPathPlaying", "soundDown", "soundUp", "soundTrain", "soundShock"}) {
+    for (const char* key : soundKeys) {
         samples.push_back(al_load_sample(kelvo::assetPath(key)));
     }
     al_init_image_addon();
     std::vector<ALLEGRO_BITMAP*> bitmaps;
     for (const kelvo::LayoutRow& row : kelvo::startLayout(5)) {
-        bitmaps.push_back(al_load_bitmap(kelvo::assetPath(row.assetKey.empty() ? row.name : row.assetKey)));
+        bitmaps.push_back(al_load_bitmap(picturePath(row)));
     }
     const double seconds = al_get_time() - started;
     bool complete = font != nullptr;
@@ -58,6 +75,114 @@ int decodeAssets() {
     for (ALLEGRO_BITMAP* bitmap : bitmaps) complete = complete && bitmap;
     std::printf("decode_seconds %.6f\n", seconds);
     return complete ? 0 : 1;
+}
+
+// A picture as the game loads it: decoded whole in memory, then made a
+// texture, since a damaged picture decoded straight into a texture breaks the
+// window's list of bitmaps. Given direct, it is decoded straight into a texture.
+ALLEGRO_BITMAP* loadPicture(const char* path, bool direct) {
+    if (direct) {
+        return al_load_bitmap(path);
+    }
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    ALLEGRO_BITMAP* bitmap = al_load_bitmap(path);
+    al_set_new_bitmap_flags(0);
+    if (bitmap) {
+        al_convert_bitmap(bitmap);
+    }
+    return bitmap;
+}
+
+struct Placed {
+    std::string name;
+    ALLEGRO_BITMAP* bitmap;
+    float x;
+    float y;
+};
+
+// The menu's pictures, drawn in the order of their names as the game's screens draw.
+std::vector<Placed> menuPictures(const std::vector<kelvo::LayoutRow>& rows, const std::vector<ALLEGRO_BITMAP*>& bitmaps) {
+    std::vector<Placed> menu;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (const kelvo::Placement& placement : rows[i].placements) {
+            if (placement.screenId == kelvo::menuScreen && placement.visible) {
+                menu.push_back({rows[i].name, bitmaps[i], static_cast<float>(rows[i].x), static_cast<float>(rows[i].y)});
+            }
+        }
+    }
+    std::sort(menu.begin(), menu.end(), [](const Placed& a, const Placed& b) { return a.name < b.name; });
+    return menu;
+}
+
+int startUp(bool direct) {
+    al_install_keyboard();
+    al_install_mouse();
+    ALLEGRO_TIMER* drawTimer = al_create_timer(1.0 / 120.0);
+    ALLEGRO_TIMER* playTimer = al_create_timer(1.0);
+    ALLEGRO_TIMER* animTimer = al_create_timer(10.0 / 120.0);
+    al_set_new_display_flags(ALLEGRO_RESIZABLE | ALLEGRO_WINDOWED);
+    ALLEGRO_DISPLAY* display = al_create_display(pictureWidth, pictureHeight);
+    al_init_font_addon();
+    al_init_ttf_addon();
+    ALLEGRO_FONT* font = al_load_ttf_font(kelvo::assetPath("fontPath"), 50, 0);
+    al_install_audio();
+    al_init_acodec_addon();
+    al_reserve_samples(2);
+    std::vector<ALLEGRO_SAMPLE*> samples;
+    for (const char* key : soundKeys) {
+        samples.push_back(al_load_sample(kelvo::assetPath(key)));
+    }
+    al_init_image_addon();
+    const std::vector<kelvo::LayoutRow> rows = kelvo::startLayout(5);
+    std::vector<ALLEGRO_BITMAP*> bitmaps;
+    for (const kelvo::LayoutRow& row : rows) {
+        bitmaps.push_back(loadPicture(picturePath(row), direct));
+    }
+    if (!font || std::count(samples.begin(), samples.end(), nullptr) || std::count(bitmaps.begin(), bitmaps.end(), nullptr)) {
+        std::fprintf(stderr, "the floor could not load every asset\n");
+        return 1;
+    }
+    ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
+    al_set_window_title(display, "Movra baseline");
+    al_set_display_icon(display, bitmaps[3]);
+    al_register_event_source(queue, al_get_display_event_source(display));
+    for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) {
+        al_register_event_source(queue, al_get_timer_event_source(timer));
+    }
+    al_register_event_source(queue, al_get_keyboard_event_source());
+    al_register_event_source(queue, al_get_mouse_event_source());
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    al_flip_display();
+    for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) {
+        al_start_timer(timer);
+    }
+    ALLEGRO_SAMPLE_ID music;
+    al_play_sample(samples[0], 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, &music);
+
+    const auto menu = menuPictures(rows, bitmaps);
+    bool redraw = true;
+    for (;;) {
+        ALLEGRO_EVENT event;
+        al_wait_for_event(queue, &event);
+        if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) break;
+        if (event.type == ALLEGRO_EVENT_TIMER && event.timer.source == drawTimer) redraw = true;
+        if (redraw && al_is_event_queue_empty(queue)) {
+            redraw = false;
+            al_clear_to_color(al_map_rgb(0, 0, 0));
+            for (const Placed& picture : menu) {
+                al_draw_bitmap(picture.bitmap, picture.x, picture.y, 0);
+            }
+            al_flip_display();
+        }
+    }
+
+    for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) al_destroy_timer(timer);
+    al_destroy_display(display);
+    al_destroy_event_queue(queue);
+    for (ALLEGRO_SAMPLE* sample : samples) al_destroy_sample(sample);
+    al_destroy_font(font);
+    for (ALLEGRO_BITMAP* bitmap : bitmaps) al_destroy_bitmap(bitmap);
+    return 0;
 }
 
 int openWindow() {
@@ -135,11 +260,14 @@ int drawFrames(int pictures, bool fullscreen) {
 int main(int argc, char** argv) {
     const bool fullscreen = argc == 4 && std::strcmp(argv[3], "fullscreen") == 0;
     if (argc != 3 && !fullscreen) {
-        std::fprintf(stderr, "usage: baseline ARCHIVE decode|window|PICTURES [fullscreen]\n");
+        std::fprintf(stderr, "usage: baseline ARCHIVE startup|decode|window|PICTURES [fullscreen]\n");
         return 2;
     }
     al_init();
     mountArchive(argv[1]);
+    if (std::strcmp(argv[2], "startup") == 0 || std::strcmp(argv[2], "startup-direct") == 0) {
+        return startUp(std::strcmp(argv[2], "startup-direct") == 0);
+    }
     if (std::strcmp(argv[2], "decode") == 0) {
         return decodeAssets();
     }

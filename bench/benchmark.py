@@ -1,7 +1,9 @@
-"""Runs the game and the baseline several times in a virtual display, each
+"""Runs the game and its baselines several times in a virtual display, each
 with the flip probe preloaded, and prints the medians side by side. The
-fullscreen figures come from a 1920x1080 desktop whose window manager makes
-both really fullscreen."""
+start-up, menu, exit and memory figures are set against the floor: a plain
+program that takes the game's start-up steps in the same order and draws the
+same menu. Game and floor take turns going first. The fullscreen figures come
+from a 1920x1080 desktop whose window manager makes both really fullscreen."""
 import contextlib
 import os
 import statistics
@@ -43,6 +45,26 @@ def read_probe(path):
     return figures, flips
 
 
+# Start-up's steps, each between two of the probe's marks.
+STEPS = [
+    ("library, archive, keyboard, mouse, timers", "start", "mark_window"),
+    ("window", "mark_window", "mark_window_open"),
+    ("font", "mark_window_open", "mark_audio"),
+    ("audio device", "mark_audio", "mark_samples"),
+    ("six samples", "mark_samples", "mark_pictures"),
+    ("image codecs and 53 pictures", "mark_pictures", "mark_queue"),
+    ("queue, icon, black frame, first menu frame", "mark_queue", "first_frame"),
+]
+
+
+def start_up(figures, flips):
+    """The seconds of each step of start-up, and in all, to the first menu frame."""
+    # The first flip is start-up's black frame; the second is the first drawn menu.
+    moments = dict(figures, first_frame=flips[1][0])
+    steps = {name: (moments[end] - moments[begin]) / 1e9 for name, begin, end in STEPS}
+    return (flips[1][0] - figures["start"]) / 1e9, steps
+
+
 def rates(flips, begin, end):
     """Redraws per second and CPU milliseconds per redraw between two moments."""
     inside = [f for f in flips if begin <= f[0] <= end]
@@ -74,13 +96,16 @@ def measure_game(display):
             game.key(key, pause=0.0)
             time.sleep(0.47)  # a crossing takes 53 frames at 120 a second
     crane_end = monotonic_ns()
+    close_asked = monotonic_ns()
     game.close()
     figures, flips = read_probe(out)
-    # The first flip is start-up's black frame; the second is the first drawn menu.
+    first_frame, steps = start_up(figures, flips)
     return {
         "menu": rates(flips, menu_begin, menu_end),
         "crane": rates(flips, crane_begin, crane_end),
-        "first_frame": (flips[1][0] - figures["start"]) / 1e9,
+        "first_frame": first_frame,
+        "steps": steps,
+        "exit": (figures["exit"] - close_asked) / 1e9,
         "peak_mb": figures["peak_kb"] / 1024,
         "peak_running_mb": figures["peak_before_close_kb"] / 1024,
     }
@@ -126,6 +151,34 @@ def baseline_window(display, timeout=30):
     raise RuntimeError("the baseline's window never appeared")
 
 
+def measure_floor(display, mode="startup"):
+    """The floor's start-up, its menu's redraws, its exit and its memory."""
+    out = tempfile.mktemp()
+    # The same sound settings as the game's.
+    env = dict(display.env(), ALSA_CONFIG_PATH=harness.SILENT_AUDIO, LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out,
+               **PACED_SILENCE)
+    process = subprocess.Popen([os.path.join(BIN_DIR, "movra_baseline"), os.path.join(BIN_DIR, "data.dat"),
+                                mode], env=env, preexec_fn=virtual_display.die_with_parent)
+    window = baseline_window(display)
+    time.sleep(1.0)
+    begin = monotonic_ns()
+    time.sleep(WINDOW)
+    end = monotonic_ns()
+    close_asked = monotonic_ns()
+    subprocess.run([os.path.join(BIN_DIR, "close_window"), window], env=display.env(), check=True)
+    process.wait(timeout=30)
+    figures, flips = read_probe(out)
+    first_frame, steps = start_up(figures, flips)
+    return {
+        "menu": rates(flips, begin, end),
+        "first_frame": first_frame,
+        "steps": steps,
+        "exit": (figures["exit"] - close_asked) / 1e9,
+        "peak_mb": figures["peak_kb"] / 1024,
+        "peak_running_mb": figures["peak_before_close_kb"] / 1024,
+    }
+
+
 def measure_baseline(display, pictures, fullscreen=False):
     out = tempfile.mktemp()
     env = dict(display.env(), LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out)
@@ -162,9 +215,15 @@ def main():
         displays.callback(display.stop)
         screen = desktop.DesktopDisplay()
         displays.callback(screen.stop)
-        for _ in range(RUNS):
-            game = measure_game(display)
-            menu_base, peak_base, peak_running_base = measure_baseline(display, 1)
+        for run in range(RUNS):
+            # Game and floor take turns going first, so neither always meets a warmer machine.
+            if run % 2 == 0:
+                game = measure_game(display)
+                floor = measure_floor(display)
+            else:
+                floor = measure_floor(display)
+                game = measure_game(display)
+            direct = measure_floor(display, "startup-direct")
             play_base, _, _ = measure_baseline(display, 2)
             decode = baseline_seconds(display, "decode")
             window = baseline_seconds(display, "window")
@@ -172,16 +231,20 @@ def main():
             full = measure_fullscreen_game(screen)
             full_base, _, _ = measure_baseline(screen, 1, fullscreen=True)
             runs.append({
-                "menu_rate": (game["menu"][0], menu_base[0]),
+                "menu_rate": (game["menu"][0], floor["menu"][0]),
                 "crane_rate": (game["crane"][0], play_base[0]),
                 "full_rate": (full[0], full_base[0]),
-                "menu_cpu": (game["menu"][1], menu_base[1]),
+                "menu_cpu": (game["menu"][1], floor["menu"][1]),
                 "crane_cpu": (game["crane"][1], play_base[1]),
                 "full_cpu": (full[1], full_base[1]),
-                "first_frame": (game["first_frame"], decode),
+                "first_frame": (game["first_frame"], floor["first_frame"]),
+                "exit": (game["exit"], floor["exit"]),
+                "peak_running": (game["peak_running_mb"], floor["peak_running_mb"]),
+                "peak": (game["peak_mb"], floor["peak_mb"]),
+                "steps": {name: (game["steps"][name], floor["steps"][name]) for name, _, _ in STEPS},
+                "direct": direct["first_frame"],
+                "decode": decode,
                 "window": window,
-                "peak_running": (game["peak_running_mb"], peak_running_base),
-                "peak": (game["peak_mb"], peak_base),
             })
 
     def median(key, side):
@@ -191,26 +254,38 @@ def main():
         return statistics.median(run[key][0] / run[key][1] for run in runs)
 
     rows = [
-        ("redraws per second, menu", "menu_rate", "{:.1f}", "at least 118.8 and as the baseline"),
-        ("redraws per second, crane moving", "crane_rate", "{:.1f}", "at least 118.8 and as the baseline"),
-        ("redraws per second, menu, fullscreen 1920x1080", "full_rate", "{:.1f}",
+        ("redraws per second, menu", "menu_rate", "{:.1f}", "the floor's menu", "at least 118.8 and as the floor"),
+        ("redraws per second, crane moving", "crane_rate", "{:.1f}", "two full-window pictures",
          "at least 118.8 and as the baseline"),
-        ("CPU ms per redraw, menu", "menu_cpu", "{:.3f}", "ratio at most 1.15"),
-        ("CPU ms per redraw, crane moving", "crane_cpu", "{:.3f}", "ratio at most 1.15"),
-        ("CPU ms per redraw, menu, fullscreen 1920x1080", "full_cpu", "{:.3f}", "ratio at most 1.15"),
-        ("start to first menu frame, s (baseline: decode all assets)", "first_frame", "{:.3f}",
-         "ratio at most 1.2"),
-        ("peak resident memory until the window closes, MB", "peak_running", "{:.1f}",
-         "at most baseline + 20 MB"),
-        ("peak resident memory at exit, MB", "peak", "{:.1f}", "at most baseline + 20 MB"),
+        ("redraws per second, menu, fullscreen 1920x1080", "full_rate", "{:.1f}", "one picture, fullscreen",
+         "at least 118.8 and as the baseline"),
+        ("CPU ms per redraw, menu", "menu_cpu", "{:.3f}", "the floor's menu", "ratio at most 1.15"),
+        ("CPU ms per redraw, crane moving", "crane_cpu", "{:.3f}", "two full-window pictures",
+         "ratio at most 1.15"),
+        ("CPU ms per redraw, menu, fullscreen 1920x1080", "full_cpu", "{:.3f}", "one picture, fullscreen",
+         "ratio at most 1.15"),
+        ("start to first menu frame, s", "first_frame", "{:.3f}", "the floor", "ratio at most 0.85"),
+        ("close request to exit, s", "exit", "{:.3f}", "the floor", "as the floor"),
+        ("peak resident memory until the window closes, MB", "peak_running", "{:.1f}", "the floor",
+         "at most the floor + a few MB"),
+        ("peak resident memory at exit, MB", "peak", "{:.1f}", "the floor", "at most the floor + a few MB"),
     ]
-    print("| figure | game | baseline | game / baseline | target |")
-    print("|---|---:|---:|---:|---|")
-    for label, key, fmt, target in rows:
-        print("| %s | %s | %s | %.2f | %s |" % (label, fmt.format(median(key, 0)), fmt.format(median(key, 1)),
-                                                ratio(key), target))
-    print("\nthe baseline opens the same window in %.3f s"
-          % statistics.median(run["window"] for run in runs))
+    print("| figure | game | baseline | game / baseline | baseline is | target |")
+    print("|---|---:|---:|---:|---|---|")
+    for label, key, fmt, against, target in rows:
+        print("| %s | %s | %s | %.2f | %s | %s |" % (label, fmt.format(median(key, 0)), fmt.format(median(key, 1)),
+                                                     ratio(key), against, target))
+
+    print("\n| start-up step | game, s | floor, s |")
+    print("|---|---:|---:|")
+    for name, _, _ in STEPS:
+        print("| %s | %.3f | %.3f |" % (name, statistics.median(run["steps"][name][0] for run in runs),
+                                        statistics.median(run["steps"][name][1] for run in runs)))
+
+    print("\nthe floor decoding its pictures straight into textures reaches its first menu frame in %.3f s"
+          % statistics.median(run["direct"] for run in runs))
+    print("alone, decoding every asset takes %.3f s and opening the window %.3f s"
+          % (statistics.median(run["decode"] for run in runs), statistics.median(run["window"] for run in runs)))
     print("medians of %d runs; %s" % (RUNS, time.strftime("%Y-%m-%d")))
 
 

@@ -1,8 +1,18 @@
 /* A probe preloaded into a program under measurement: it records the
  * monotonic time and the process's CPU time of every al_flip_display, the
- * time the process started and the peak resident memory when the window is
- * destroyed, and at exit writes them with the final peak to the file named by
- * MOVRA_PROBE_OUT. The program itself is not changed. */
+ * time the process started, the moments at which start-up's steps begin
+ * and end, and the peak resident memory when the window is destroyed; at
+ * exit it writes them with the final peak and the time of exit to the file
+ * named by MOVRA_PROBE_OUT. The program itself is not changed.
+ *
+ * The step marks are taken at the first call of calls that the game and the
+ * floor make in the same order, on their main thread:
+ *   window          al_create_display begins
+ *   window_open     al_create_display returns
+ *   audio           al_install_audio begins (the font is loaded before)
+ *   samples         al_reserve_samples returns
+ *   pictures        al_init_image_addon begins
+ *   queue           al_create_event_queue begins (every picture is loaded) */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -19,6 +29,13 @@ static struct flip {
 static size_t flipCount;
 static long long startedAt;
 static long peakBeforeClose = -1;
+
+enum { maxMarks = 8 };
+static struct mark {
+    const char* name;
+    long long wall;
+} marks[maxMarks];
+static int markCount;
 static void (*realFlip)(void);
 static void (*realDestroyDisplay)(void*);
 
@@ -47,8 +64,11 @@ __attribute__((destructor)) static void finished(void) {
     const char* path = getenv("MOVRA_PROBE_OUT");
     FILE* out = path ? fopen(path, "w") : NULL;
     if (!out) return;
-    fprintf(out, "start %lld\npeak_kb %ld\npeak_before_close_kb %ld\n", startedAt, peakKilobytes(),
-            peakBeforeClose);
+    fprintf(out, "start %lld\nexit %lld\npeak_kb %ld\npeak_before_close_kb %ld\n", startedAt,
+            now(CLOCK_MONOTONIC), peakKilobytes(), peakBeforeClose);
+    for (int i = 0; i < markCount; ++i) {
+        fprintf(out, "mark_%s %lld\n", marks[i].name, marks[i].wall);
+    }
     for (size_t i = 0; i < flipCount; ++i) {
         fprintf(out, "flip %lld %lld\n", flips[i].wall, flips[i].cpu);
     }
@@ -77,4 +97,46 @@ void al_destroy_display(void* display) {
         peakBeforeClose = peakKilobytes();
     }
     realDestroyDisplay(display);
+}
+
+/* Marks the first time a step is reached. */
+static void markStep(const char* name) {
+    for (int i = 0; i < markCount; ++i) {
+        if (strcmp(marks[i].name, name) == 0) return;
+    }
+    if (markCount < maxMarks) {
+        marks[markCount].name = name;
+        marks[markCount].wall = now(CLOCK_MONOTONIC);
+        ++markCount;
+    }
+}
+
+#define REAL(function, type) ((type)dlsym(RTLD_NEXT, function))
+
+void* al_create_display(int width, int height) {
+    markStep("window");
+    void* display = REAL("al_create_display", void* (*)(int, int))(width, height);
+    markStep("window_open");
+    return display;
+}
+
+_Bool al_install_audio(void) {
+    markStep("audio");
+    return REAL("al_install_audio", _Bool (*)(void))();
+}
+
+_Bool al_reserve_samples(int count) {
+    const _Bool reserved = REAL("al_reserve_samples", _Bool (*)(int))(count);
+    markStep("samples");
+    return reserved;
+}
+
+_Bool al_init_image_addon(void) {
+    markStep("pictures");
+    return REAL("al_init_image_addon", _Bool (*)(void))();
+}
+
+void* al_create_event_queue(void) {
+    markStep("queue");
+    return REAL("al_create_event_queue", void* (*)(void))();
 }

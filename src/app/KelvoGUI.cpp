@@ -12,6 +12,7 @@
 #include "app/Layout.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/DataArchive.h"
+#include "assets/PictureDecoder.h"
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
 #include "draw/Letterbox.h"
@@ -52,19 +53,16 @@ constexpr int plateY = 417;
 const char* const soundKeys[] = {"soundPathIntro", "soundPathPlaying", "soundDown",
                                  "soundUp",        "soundTrain",       "soundShock"};
 
-// A picture that fails half-way while it is decoded straight into a texture
-// leaves the library's list of the window's bitmaps broken, and closing the
-// window then never returns. Decoded in memory a damaged picture fails
-// cleanly, so only a picture that decoded whole becomes a texture.
-ALLEGRO_BITMAP* loadPicture(const char* path) {
-    const int textureFlags = al_get_new_bitmap_flags();
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    ALLEGRO_BITMAP* bitmap = al_load_bitmap(path);
-    al_set_new_bitmap_flags(textureFlags);
-    if (bitmap) {
-        al_convert_bitmap(bitmap);
+// The paths of the layout's pictures in the order start-up loads them, up to
+// the first one the catalogue does not know: start-up ends there.
+std::vector<std::string> picturePaths(const std::vector<LayoutRow>& rows) {
+    std::vector<std::string> paths;
+    for (const LayoutRow& row : rows) {
+        const char* path = assetPath(row.assetKey.empty() ? row.name : row.assetKey);
+        if (!path) break;
+        paths.emplace_back(path);
     }
-    return bitmap;
+    return paths;
 }
 
 }  // namespace
@@ -392,6 +390,18 @@ bool KelvoGUI::loadDrawing(const std::string& name, int x, int y, int flags, boo
     return true;
 }
 
+// A picture that fails half-way while it is decoded straight into a texture
+// leaves the library's list of the window's bitmaps broken, and closing the
+// window then never returns. Decoded in memory a damaged picture fails
+// cleanly, so only a picture that decoded whole becomes a texture.
+ALLEGRO_BITMAP* KelvoGUI::loadPicture(const char* path) {
+    ALLEGRO_BITMAP* bitmap = pictureDecoder ? pictureDecoder->take(path) : PictureDecoder::decode(path);
+    if (bitmap) {
+        al_convert_bitmap(bitmap);
+    }
+    return bitmap;
+}
+
 void KelvoGUI::placeDrawing(const std::string& name, int screenId, bool visible) {
     if (IDrawing* drawing = getDrawing(name)) {
         getScreen(screenId)->addDrawing(name, drawing, visible);
@@ -468,8 +478,13 @@ void KelvoGUI::loadSounds() {
     }
 }
 
+// The pictures are decoded on a second thread while this one turns each
+// into a texture as its row comes, in the same order and with the same
+// failures as one picture after the other.
 void KelvoGUI::layOutScreens() {
-    for (const LayoutRow& row : startLayout(puzzle.getWagonCount())) {
+    const std::vector<LayoutRow> rows = startLayout(puzzle.getWagonCount());
+    pictureDecoder = std::make_unique<PictureDecoder>(picturePaths(rows));
+    for (const LayoutRow& row : rows) {
         loadDrawing(row.name, row.x, row.y, row.flags, row.visible, row.assetKey);
         for (const Placement& placement : row.placements) {
             placeDrawing(row.name, placement.screenId, placement.visible);
@@ -478,6 +493,7 @@ void KelvoGUI::layOutScreens() {
             buildCrane();
         }
     }
+    pictureDecoder.reset();
 }
 
 // The crane is composed of the empty-crane image and, while it carries one,
@@ -503,6 +519,8 @@ void KelvoGUI::shutdown() {
     for (auto& [name, drawing] : drawings) {
         drawing->release();
     }
+    // A start-up that failed among the pictures stops the decoding thread here.
+    pictureDecoder.reset();
     drawings.clear();
     screens.clear();
     ownedScreens.clear();

@@ -16,6 +16,7 @@ namespace kelvo {
 
 class ComposedDrawing;
 class Drawing;
+class PictureDecoder;
 
 // The application: it owns every library object of the game (window, queue,
 // timers, samples, images, font) and every screen, and it is the context
@@ -82,6 +83,7 @@ private:
     ALLEGRO_EVENT toPicture(const ALLEGRO_EVENT& event) const;
     bool isFullscreenKey(const ALLEGRO_EVENT& event) const;
     void smoothPictures(bool smooth);
+    ALLEGRO_BITMAP* loadPicture(const char* path);
 
     int exitCode = 0;
     WindowSettings window;
@@ -106,6 +108,8 @@ private:
     std::vector<std::unique_ptr<Drawing>> ownedDrawings;
     std::unique_ptr<ComposedDrawing> craneDrawing;
     std::vector<std::unique_ptr<Screen>> ownedScreens;
+    // Lives while start-up loads the layout's pictures.
+    std::unique_ptr<PictureDecoder> pictureDecoder;
 };
 
 }  // namespace kelvo

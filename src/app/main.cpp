@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/KelvoGUI.h"
+#include "app/PixelMemory.h"
 #include "app/SettingsFile.h"
 
 namespace {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
             break;
     }
 
+    kelvo::PixelMemory::install();
     const kelvo::SettingsFile settingsFile(kelvo::SettingsFile::defaultPath());
     const kelvo::WindowSettings remembered = settingsFile.read(std::cerr);
     kelvo::WindowSettings start = remembered;

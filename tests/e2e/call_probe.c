@@ -24,6 +24,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <pthread.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -96,23 +97,30 @@ static void record(const char* format, ...) {
     if (write(logFile, line, (size_t)length) < 0) return;
 }
 
-/* The objects the game made and has not destroyed. */
+/* The objects the game made and has not destroyed. The game decodes its
+ * pictures on a second thread while the first goes on, so the list is shared. */
 enum { maxLive = 256 };
 static const void* live[maxLive];
 static int liveCount;
+static pthread_mutex_t liveLock = PTHREAD_MUTEX_INITIALIZER;
 
 static void madeByGame(const void* object) {
+    pthread_mutex_lock(&liveLock);
     if (liveCount < maxLive) live[liveCount++] = object;
+    pthread_mutex_unlock(&liveLock);
 }
 
 static int destroyedByGame(const void* object) {
-    for (int i = 0; i < liveCount; ++i) {
+    int found = 0;
+    pthread_mutex_lock(&liveLock);
+    for (int i = 0; i < liveCount && !found; ++i) {
         if (live[i] == object) {
             live[i] = live[--liveCount];
-            return 1;
+            found = 1;
         }
     }
-    return 0;
+    pthread_mutex_unlock(&liveLock);
+    return found;
 }
 
 /* Counts the game's calls of a function; true when this one is to fail. */

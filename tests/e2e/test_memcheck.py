@@ -13,7 +13,10 @@ FOUND_ERRORS = 99
 
 
 def memcheck(binary):
-    return ["valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite,possible",
+    # Valgrind runs one thread at a time. Its fair scheduling keeps the sound
+    # mixer, which spins on the silent device, from starving the thread that
+    # decodes the pictures.
+    return ["valgrind", "--tool=memcheck", "--fair-sched=yes", "--leak-check=full", "--show-leak-kinds=definite,possible",
             "--errors-for-leak-kinds=definite,possible", "--error-exitcode=%d" % FOUND_ERRORS,
             "--num-callers=40", "--suppressions=" + SUPPRESSIONS, binary]
 
