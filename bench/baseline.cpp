@@ -4,7 +4,8 @@
 // every step the game takes before its first menu frame, in the game's
 // order and done the plain way, draws the menu on the drawing timer's first
 // tick and goes on drawing it until the window is closed; then it releases
-// everything in the game's order.
+// everything in the game's order. Started with "startup-direct" it decodes
+// its pictures straight into textures instead.
 //
 // Given a number of pictures it opens the same window with the same 120 Hz
 // drawing timer and draws those full-window pictures every frame, and
@@ -144,7 +145,8 @@ int startUp(bool direct) {
     }
     ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
     al_set_window_title(display, "Movra baseline");
-    al_set_display_icon(display, bitmaps[3]);
+    const auto icon = std::find_if(rows.begin(), rows.end(), [](const kelvo::LayoutRow& row) { return row.name == "icon"; });
+    al_set_display_icon(display, bitmaps[icon - rows.begin()]);
     al_register_event_source(queue, al_get_display_event_source(display));
     for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) {
         al_register_event_source(queue, al_get_timer_event_source(timer));
@@ -260,7 +262,7 @@ int drawFrames(int pictures, bool fullscreen) {
 int main(int argc, char** argv) {
     const bool fullscreen = argc == 4 && std::strcmp(argv[3], "fullscreen") == 0;
     if (argc != 3 && !fullscreen) {
-        std::fprintf(stderr, "usage: baseline ARCHIVE startup|decode|window|PICTURES [fullscreen]\n");
+        std::fprintf(stderr, "usage: baseline ARCHIVE startup|startup-direct|decode|window|PICTURES [fullscreen]\n");
         return 2;
     }
     al_init();

@@ -57,12 +57,18 @@ STEPS = [
 ]
 
 
-def start_up(figures, flips):
-    """The seconds of each step of start-up, and in all, to the first menu frame."""
+def start_and_exit(figures, flips, close_asked):
+    """The time to the first menu frame, each step of start-up, the time from
+    the close request to the exit, and the peaks of memory."""
     # The first flip is start-up's black frame; the second is the first drawn menu.
     moments = dict(figures, first_frame=flips[1][0])
-    steps = {name: (moments[end] - moments[begin]) / 1e9 for name, begin, end in STEPS}
-    return (flips[1][0] - figures["start"]) / 1e9, steps
+    return {
+        "first_frame": (flips[1][0] - figures["start"]) / 1e9,
+        "steps": {name: (moments[end] - moments[begin]) / 1e9 for name, begin, end in STEPS},
+        "exit": (figures["exit"] - close_asked) / 1e9,
+        "peak_mb": figures["peak_kb"] / 1024,
+        "peak_running_mb": figures["peak_before_close_kb"] / 1024,
+    }
 
 
 def rates(flips, begin, end):
@@ -99,16 +105,8 @@ def measure_game(display):
     close_asked = monotonic_ns()
     game.close()
     figures, flips = read_probe(out)
-    first_frame, steps = start_up(figures, flips)
-    return {
-        "menu": rates(flips, menu_begin, menu_end),
-        "crane": rates(flips, crane_begin, crane_end),
-        "first_frame": first_frame,
-        "steps": steps,
-        "exit": (figures["exit"] - close_asked) / 1e9,
-        "peak_mb": figures["peak_kb"] / 1024,
-        "peak_running_mb": figures["peak_before_close_kb"] / 1024,
-    }
+    return dict(start_and_exit(figures, flips, close_asked), menu=rates(flips, menu_begin, menu_end),
+                crane=rates(flips, crane_begin, crane_end))
 
 
 def require_fullscreen(display, window, who):
@@ -168,15 +166,7 @@ def measure_floor(display, mode="startup"):
     subprocess.run([os.path.join(BIN_DIR, "close_window"), window], env=display.env(), check=True)
     process.wait(timeout=30)
     figures, flips = read_probe(out)
-    first_frame, steps = start_up(figures, flips)
-    return {
-        "menu": rates(flips, begin, end),
-        "first_frame": first_frame,
-        "steps": steps,
-        "exit": (figures["exit"] - close_asked) / 1e9,
-        "peak_mb": figures["peak_kb"] / 1024,
-        "peak_running_mb": figures["peak_before_close_kb"] / 1024,
-    }
+    return dict(start_and_exit(figures, flips, close_asked), menu=rates(flips, begin, end))
 
 
 def measure_baseline(display, pictures, fullscreen=False):
@@ -275,6 +265,10 @@ def main():
     for label, key, fmt, against, target in rows:
         print("| %s | %s | %s | %.2f | %s | %s |" % (label, fmt.format(median(key, 0)), fmt.format(median(key, 1)),
                                                      ratio(key), against, target))
+
+    first_frame_ratios = sorted(run["first_frame"][0] / run["first_frame"][1] for run in runs)
+    print("\nstart to first menu frame, game / floor, run by run: %s"
+          % ", ".join("%.2f" % value for value in first_frame_ratios))
 
     print("\n| start-up step | game, s | floor, s |")
     print("|---|---:|---:|")
