@@ -19,7 +19,8 @@ class PictureDecoder {
 public:
     // How many pictures may wait decoded but not taken. Eight ahead, the long
     // how-to-play strip is decoded while the backgrounds before it become
-    // textures, and the pictures waiting hold a few MB at most.
+    // textures; at most the strip and the backgrounds wait, and the peak of
+    // memory stays below that of loading one picture after the other.
     static constexpr std::size_t lookahead = 8;
 
     // Starts decoding at once, so the image codecs must be ready. Pictures
