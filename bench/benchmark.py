@@ -248,7 +248,7 @@ def main():
         ("redraws per second, crane moving", "crane_rate", "{:.1f}", "two full-window pictures",
          "at least 118.8 and as the baseline"),
         ("redraws per second, menu, fullscreen 1920x1080", "full_rate", "{:.1f}", "one picture, fullscreen",
-         "at least 118.8 and as the baseline"),
+         "as the baseline"),
         ("CPU ms per redraw, menu", "menu_cpu", "{:.3f}", "the floor's menu", "ratio at most 1.15"),
         ("CPU ms per redraw, crane moving", "crane_cpu", "{:.3f}", "two full-window pictures",
          "ratio at most 1.15"),

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,8 +17,12 @@ namespace kelvo {
 
 namespace {
 
-// Where the usual allocator maps a block on its own; see install.
-constexpr int usualMappingThreshold = 4 << 20;
+// The largest block malloc will keep on its heap rather than map on its own;
+// the biggest texture, the how-to-play strip's, takes 13 MB.
+constexpr int heapBlockLimit = 32 << 20;
+// Start-up's textures and the renderer's and sound library's buffers come to
+// some 45 MB of heap.
+constexpr int heapReserve = 64 << 20;
 
 struct Mapping {
     void* start;
@@ -69,17 +74,35 @@ void* allocateZeroedWithContext(size_t count, size_t size, int, const char*, con
 ALLEGRO_MEMORY_INTERFACE interface = {allocateWithContext, releaseWithContext, resizeWithContext,
                                       allocateZeroedWithContext};
 
+// Grows malloc's heap by the reserve at once, while the program is young and
+// the heap's top is small, and advises the reserve as huge pages. The heap
+// later grows with fresh pages of its own, and trims itself down to the
+// reserve, never into it.
+void reserveHeap() {
+    mallopt(M_TOP_PAD, heapReserve);
+    mallopt(M_TRIM_THRESHOLD, heapReserve);
+    // A block bigger than all the heap has free makes it grow by the block and the pad.
+    void* volatile growth = std::malloc(mallinfo2().fordblks + 1);
+    std::free(growth);
+    const std::uintptr_t top = mallinfo2().keepcost;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::uintptr_t step = PixelMemory::hugePage;
+    const std::uintptr_t from = (end - top + step - 1) / step * step;
+    const std::uintptr_t to = end / step * step;
+    if (top >= step && to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
-// The usual allocator raises the size from which it maps blocks on their own
-// each time it frees such a block, up to the size of the biggest picture. The
-// pictures now pass it by, so it would go on mapping the renderer's buffers
-// of a few hundred KB afresh on every frame, faulting their pages in anew;
-// its thresholds are set where its own rise used to take them.
+// The renderer and the sound library take their memory from malloc, out of
+// the interface's reach: every texture's pixels are a block of the renderer.
+// Those blocks stay on malloc's heap, whose reserve is in huge pages, so that
+// start-up faults them in 2 MB at a time. Mapped on their own instead, the
+// renderer's per-frame buffers would also be faulted in anew on every frame.
 void PixelMemory::install() {
     al_set_memory_interface(&interface);
-    mallopt(M_MMAP_THRESHOLD, usualMappingThreshold);
-    mallopt(M_TRIM_THRESHOLD, 2 * usualMappingThreshold);
+    mallopt(M_MMAP_THRESHOLD, heapBlockLimit);
+    reserveHeap();
 }
 
 void* PixelMemory::allocate(std::size_t size) { return size >= hugePage ? mapped(size) : std::malloc(size); }

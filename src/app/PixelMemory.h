@@ -11,7 +11,8 @@ namespace kelvo {
 // machine those faults took longer than decoding the pictures. Blocks of at
 // least one huge page are therefore mapped on their own, with their whole
 // 2 MB stretches in huge pages where the system allows them and the rest in
-// ordinary pages; every smaller block comes from the usual allocator.
+// ordinary pages; every smaller block comes from the usual allocator, whose
+// heap keeps a reserve in huge pages for the textures' own pixels.
 class PixelMemory {
 public:
     static constexpr std::size_t hugePage = std::size_t(2) << 20;

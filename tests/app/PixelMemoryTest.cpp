@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -96,23 +97,33 @@ TEST(PixelMemory, ResizingKeepsTheContentsAcrossTheHugePageSize) {
     PixelMemory::release(nullptr);
 }
 
-// The flags the kernel keeps for the mapping that starts at an address.
-std::string mappingFlags(const void* start) {
-    std::ostringstream address;
-    address << std::hex << reinterpret_cast<std::uintptr_t>(start) << '-';
+// The flags the kernel keeps for the mapping that holds an address.
+std::string mappingFlags(const void* address) {
+    const auto wanted = reinterpret_cast<std::uintptr_t>(address);
     std::ifstream maps("/proc/self/smaps");
     std::string line;
-    std::string report;
     bool inside = false;
     while (std::getline(maps, line)) {
-        const bool header = line.find('-') != std::string::npos && line.find(':') > line.find(' ');
-        if (header) {
-            if (inside) break;
-            inside = line.rfind(address.str(), 0) == 0;
+        std::istringstream header(line);
+        std::uintptr_t start = 0;
+        std::uintptr_t end = 0;
+        char dash = 0;
+        if (header >> std::hex >> start >> dash >> end && dash == '-') {
+            inside = start <= wanted && wanted < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return line + " ";
         }
-        if (inside && line.rfind("VmFlags:", 0) == 0) report = line + " ";
     }
-    return report;
+    return "";
+}
+
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
 }
 
 bool hugePagesOnRequest() {
@@ -133,7 +144,7 @@ TEST(PixelMemory, TheWholeHugePagesOfABigBlockAreAdvisedAsHugeAndItsTailIsNot) {
     PixelMemory::release(block);
     // "hg": advised to be backed by huge pages.
     EXPECT_NE(interior.find(" hg "), std::string::npos) << interior;
-    ASSERT_FALSE(tail.empty()) << "the tail is not a mapping of its own";
+    ASSERT_FALSE(tail.empty());
     EXPECT_EQ(tail.find(" hg "), std::string::npos) << tail;
 }
 
@@ -148,6 +159,27 @@ TEST(PixelMemory, OnceInstalledTheLibraryAllocatesThroughIt) {
     al_set_memory_interface(nullptr);
     EXPECT_TRUE(bigOnAHugePage);
     EXPECT_TRUE(smallZeroed);
+}
+
+// The renderer keeps each texture's pixels in a block of malloc's.
+TEST(PixelMemory, OnceInstalledTheRenderersBlocksComeFromAHeapReserveInHugePagesThatCostsNothingUntilUsed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps a heap of its own";
+#endif
+    if (!hugePagesOnRequest()) {
+        GTEST_SKIP() << "this system gives no huge pages on request";
+    }
+    const long before = residentKilobytes();
+    PixelMemory::install();
+    const long after = residentKilobytes();
+    const std::size_t size = 13200000;
+    unsigned char* volatile texture = static_cast<unsigned char*>(std::malloc(size));
+    // Its start may lie before the reserve's first 2 MB boundary, where the advice begins.
+    const std::string flags = mappingFlags(texture + size / 2);
+    std::free(texture);
+    al_set_memory_interface(nullptr);
+    EXPECT_NE(flags.find(" hg "), std::string::npos) << flags;
+    EXPECT_LT(after - before, 4096) << "installing touched the reserve";
 }
 
 }  // namespace
