@@ -10,6 +10,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -244,6 +245,7 @@ class Game:
         try:
             self.stdout, self.stderr = self.process.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
+            sys.stderr.write("the game did not end; its threads were waiting in:\n%s\n" % threads_of(self.process.pid))
             self.kill()
             raise
         return self.process.returncode
@@ -253,6 +255,27 @@ class Game:
             self.process.send_signal(signal.SIGKILL)
         self.process.communicate()
         self.config.cleanup()
+
+
+def threads_of(pid):
+    """Where each thread of a hung process waits: its stacks when gdb is at
+    hand, else the kernel's word for each thread's wait and its system call."""
+    if shutil.which("gdb"):
+        stacks = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt"],
+                                capture_output=True, text=True, timeout=120)
+        return stacks.stdout
+    report = []
+    for task in sorted(glob.glob("/proc/%d/task/*" % pid)):
+        fields = []
+        for name in ("comm", "wchan", "syscall"):
+            try:
+                with open(os.path.join(task, name)) as entry:
+                    fields.append(entry.read().strip())
+            except OSError:
+                fields.append("?")
+        report.append("thread %s %s: waits in %s, system call %s"
+                      % (os.path.basename(task), fields[0], fields[1], fields[2].split(" ")[0]))
+    return "\n".join(report)
 
 
 class GameTestCase(unittest.TestCase):
