@@ -4,6 +4,7 @@ Each test module starts one Xvfb server; a Game starts the program in it with
 a silent sound device, sends real X input with xdotool, and reads what the
 window shows from screenshots, comparing regions with the game's own pictures.
 """
+import contextlib
 import glob
 import os
 import re
@@ -143,6 +144,7 @@ class Game:
         write_settings(self.config.name)
         if env:
             run_env.update(env)
+        self.clocked = bool(clock)
         if clock:
             # The wanted order is drawn from the wall clock; a fixed start time
             # makes it known in advance.
@@ -251,9 +253,17 @@ class Game:
         return self.process.returncode
 
     def kill(self):
-        if self.process.poll() is None:
+        killed = self.process.poll() is None
+        if killed:
             self.process.send_signal(signal.SIGKILL)
         self.process.communicate()
+        if killed and self.clocked:
+            # The clock library could not remove its shared memory, named by
+            # the process number; a later process given that number would
+            # fail to make its own.
+            for name in ("faketime_shm_%d", "sem.faketime_sem_%d"):
+                with contextlib.suppress(FileNotFoundError):
+                    os.unlink(os.path.join("/dev/shm", name % self.process.pid))
         self.config.cleanup()
 
 

@@ -2,6 +2,7 @@
 number plates and checked against the order the game's own shuffle draws
 under the same fixed clock; then the game is played with real key presses
 and clicks, and the verdict is read from the screen."""
+import glob
 import os
 import subprocess
 import time
@@ -71,6 +72,14 @@ class WholeGames(harness.GameTestCase):
             self.assertTrue(game.wait_to_show("startF"))
             time.sleep(0.6)  # the next game draws in another second
         self.fail("no suitable wanted order came up")
+
+    def test_a_killed_clocked_game_leaves_no_clock_behind(self):
+        # The clock library keeps its state in shared memory named by the
+        # process number. Left behind, it makes a later process that gets the
+        # same number fail at once, as process numbers come round again.
+        game = self.start_clocked_game()
+        game.kill()
+        self.assertEqual(glob.glob("/dev/shm/*faketime_*_%d" % game.process.pid), [])
 
     def test_forming_a_solvable_order_wins(self):
         game = self.start_clocked_game()
