@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_font.h>
@@ -123,6 +124,11 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
             break;
         case ALLEGRO_EVENT_DISPLAY_RESIZE:
             al_acknowledge_resize(display);
+            windowStale = true;
+            break;
+        case ALLEGRO_EVENT_DISPLAY_EXPOSE:
+        case ALLEGRO_EVENT_DISPLAY_SWITCH_IN:
+            windowStale = true;
             break;
         case ALLEGRO_EVENT_KEY_CHAR:
             if (isFullscreenKey(event)) {
@@ -182,6 +188,7 @@ void KelvoGUI::toggleFullscreen() {
     }
     window = before;
     window.fullscreen = !before.fullscreen;
+    windowStale = true;
 }
 
 // Linear filtering smooths scaled pictures, but a software renderer pays
@@ -214,22 +221,53 @@ WindowSettings KelvoGUI::getWindowSettings() const {
 }
 
 // Drawing-timer ticks that arrive while events wait collapse into one
-// redraw, so input and the game clock always come first.
+// redraw, so input and the game clock always come first. A frame that
+// would show what the window shows already is not drawn, so a screen
+// that stands still costs next to nothing.
 void KelvoGUI::redrawIfDue() {
     if (!redraw || !al_is_event_queue_empty(eventQueue)) {
         return;
     }
     redraw = false;
+    currentScreen->update();
+    if (!frameChanged()) {
+        currentScreen->endFrame();
+        return;
+    }
     // Black bars where the window is wider or taller than the picture; the
     // picture itself is scaled and clipped to its place.
     al_clear_to_color(al_map_rgb(0, 0, 0));
     const Letterbox fit = fitToWindow();
     smoothPictures(fit.scale() != 1.0f);
     fit.drawIntoPicture();
-    currentScreen->update();
     currentScreen->draw();
     fit.drawIntoWindow();
     al_flip_display();
+    ++framesDrawn;
+}
+
+// The frame now due is recorded as the screen paints it and set against
+// the one on show. The window's size decides where the picture lands, and
+// a window uncovered, resized, switched or given back the focus may have
+// lost it. The verdict is made visible by the frame drawn as the game
+// ends, as it always was, so a frame that is not drawn never changes what
+// the next one shows.
+bool KelvoGUI::frameChanged() {
+    dueFrame.reset();
+    currentScreen->paint(dueFrame);
+    const int width = al_get_display_width(display);
+    const int height = al_get_display_height(display);
+    const bool gameOver = puzzle.isGameOver();
+    const bool changed = drawEveryTick || windowStale || dueFrame != shownFrame || width != shownWidth ||
+                         height != shownHeight || gameOver != shownGameOver;
+    if (changed) {
+        std::swap(shownFrame, dueFrame);
+        shownWidth = width;
+        shownHeight = height;
+        shownGameOver = gameOver;
+        windowStale = false;
+    }
+    return changed;
 }
 
 void KelvoGUI::advanceStartSequence() {
@@ -430,7 +468,10 @@ void KelvoGUI::init() {
     if (!(drawTimer = al_create_timer(1.0 / frameRate))) fatal("failed to create timerDrawing!\n", 4);
     if (!(playTimer = al_create_timer(1.0))) fatal("failed to create timerPlaying!\n", 4);
     if (!(animTimer = al_create_timer(10.0 / frameRate))) fatal("failed to create timerAnimation!\n", 4);
-    al_set_new_display_flags(ALLEGRO_RESIZABLE | (window.fullscreen ? ALLEGRO_FULLSCREEN_WINDOW : ALLEGRO_WINDOWED));
+    // A frame is drawn only when it changes, so the window must say when it
+    // has lost its picture.
+    al_set_new_display_flags(ALLEGRO_RESIZABLE | ALLEGRO_GENERATE_EXPOSE_EVENTS |
+                             (window.fullscreen ? ALLEGRO_FULLSCREEN_WINDOW : ALLEGRO_WINDOWED));
     if (!(display = al_create_display(window.width, window.height))) fatal("failed to create display!\n", 1);
     al_init_font_addon();
     if (!al_init_ttf_addon()) fatal("failed to initialize the ttf addon!\n", 3);

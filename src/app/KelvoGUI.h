@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <allegro5/allegro_audio.h>
 
 #include "app/WindowSettings.h"
+#include "draw/FrameRecord.h"
 #include "draw/Letterbox.h"
 #include "screens/IContext.h"
 
@@ -49,6 +51,12 @@ public:
     void shutdown();
     [[noreturn]] void fatal(const std::string& message, int code);
     int getExitCode() const { return exitCode; }
+    // Frames drawn into the window so far. A frame that would show what the
+    // window shows already is not drawn.
+    std::uint64_t getFramesDrawn() const { return framesDrawn; }
+    // Draws a frame on every drawing tick, changed or not, as the game once
+    // did; the benchmark measures the game against that.
+    void setDrawEveryTick(bool everyTick) { drawEveryTick = everyTick; }
 
     // The parts of one loop iteration: react to an event, then redraw if due.
     void dispatch(const ALLEGRO_EVENT& event);
@@ -79,6 +87,7 @@ private:
     void advanceStartSequence();
     void tickGameClock();
     void leaveForMenu();
+    bool frameChanged();
     Letterbox fitToWindow() const;
     ALLEGRO_EVENT toPicture(const ALLEGRO_EVENT& event) const;
     bool isFullscreenKey(const ALLEGRO_EVENT& event) const;
@@ -103,6 +112,17 @@ private:
     bool picturesSmooth = false;
     // 12 means no start sequence runs; 1 to 11 are its steps.
     int startStep = 12;
+
+    // What the window shows, set against each frame that falls due.
+    FrameRecord shownFrame;
+    FrameRecord dueFrame;
+    int shownWidth = 0;
+    int shownHeight = 0;
+    bool shownGameOver = false;
+    // The window may have lost its picture, or shows it changed.
+    bool windowStale = true;
+    bool drawEveryTick = false;
+    std::uint64_t framesDrawn = 0;
 
     // The registry and the screen map name plain pointers; these own the objects.
     std::vector<std::unique_ptr<Drawing>> ownedDrawings;

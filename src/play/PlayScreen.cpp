@@ -6,6 +6,7 @@
 
 #include "draw/ComposedDrawing.h"
 #include "draw/DrawingFlag.h"
+#include "draw/WindowPainter.h"
 #include "screens/IContext.h"
 #include "screens/SoundId.h"
 
@@ -326,16 +327,26 @@ bool PlayScreen::isFree(IDrawing* drawing) {
     return true;
 }
 
-// The clock is drawn over the whole scene on every frame. Once the game is
-// over the verdict is shown from the next frame on, and the train sound
-// starts again each time the previous one has finished.
+// Once the game is over the verdict is shown from the next frame on, and
+// the train sound starts again each time the previous one has finished.
 void PlayScreen::draw() {
-    Screen::draw();
-    const Puzzle& puzzle = context->puzzle;
-    std::snprintf(clockText, sizeof clockText, "%2d", puzzle.getCountdown().secondsLeft());
-    al_draw_text(context->getFont(), al_map_rgb(255, 0, 0), clockX, clockY, ALLEGRO_ALIGN_CENTRE,
-                 clockText);
-    if (puzzle.isGameOver()) {
+    WindowPainter window;
+    paint(window);
+    endFrame();
+}
+
+// The clock is drawn over the whole scene on every frame.
+void PlayScreen::paint(Painter& painter) {
+    Screen::paint(painter);
+    std::snprintf(clockText, sizeof clockText, "%2d", context->puzzle.getCountdown().secondsLeft());
+    painter.drawText(context->getFont(), al_map_rgb(255, 0, 0), Point(clockX, clockY), ALLEGRO_ALIGN_CENTRE,
+                     clockText);
+}
+
+// Every frame asks for the train sound, drawn or not, so that it repeats
+// for as long as the verdict shows.
+void PlayScreen::endFrame() {
+    if (context->puzzle.isGameOver()) {
         showVerdict();
     }
 }

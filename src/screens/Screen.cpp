@@ -3,6 +3,7 @@
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
+#include "draw/WindowPainter.h"
 #include "screens/IContext.h"
 #include "screens/ScreenId.h"
 
@@ -32,40 +33,44 @@ const Point offWindow(-100, -100);
 Screen::Screen(IContext* context) : context(context) {}
 
 void Screen::draw() {
-    al_clear_to_color(al_map_rgb(0, 0, 0));
+    WindowPainter window;
+    Screen::paint(window);
+}
+
+void Screen::paint(Painter& painter) {
+    painter.clearTo(al_map_rgb(0, 0, 0));
     for (const auto& [name, drawing] : screenDrawings) {
         if (auto* plain = dynamic_cast<Drawing*>(drawing)) {
-            drawDrawing(plain, true);
+            drawDrawing(painter, plain, true);
         } else if (auto* composed = dynamic_cast<ComposedDrawing*>(drawing)) {
-            drawComposed(composed);
+            drawComposed(painter, composed);
         }
     }
 }
 
-void Screen::drawDrawing(Drawing* d, bool skipHidden) {
+void Screen::endFrame() {}
+
+void Screen::drawDrawing(Painter& painter, Drawing* d, bool skipHidden) {
     if (skipHidden && !d->isVisible()) {
         return;
     }
-    ALLEGRO_BITMAP* bitmap = d->getBitmap();
-    if (!bitmap) {
-        return;
+    if (ALLEGRO_BITMAP* bitmap = d->getBitmap()) {
+        painter.drawPicture(bitmap, d->getPosition());
     }
-    const Point p = d->getPosition();
-    al_draw_bitmap(bitmap, static_cast<float>(p.x), static_cast<float>(p.y), 0);
 }
 
 // The parts of a visible composed drawing are drawn whatever their own
 // visibility: the crane images stand hidden on the play screen and show
 // only as the crane.
-void Screen::drawComposed(ComposedDrawing* composed) {
+void Screen::drawComposed(Painter& painter, ComposedDrawing* composed) {
     if (!composed->isVisible()) {
         return;
     }
     for (IDrawing* part : {composed->getFirst(), composed->getSecond()}) {
         if (auto* plain = dynamic_cast<Drawing*>(part)) {
-            drawDrawing(plain, false);
+            drawDrawing(painter, plain, false);
         } else if (auto* nested = dynamic_cast<ComposedDrawing*>(part)) {
-            drawComposed(nested);
+            drawComposed(painter, nested);
         }
     }
 }

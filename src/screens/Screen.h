@@ -11,6 +11,7 @@ class ComposedDrawing;
 class Drawing;
 class IContext;
 class IDrawing;
+class Painter;
 
 // One page of the game: its drawings by name. Names are the only layering:
 // drawings are drawn, and see pointer events, in ascending byte order of
@@ -32,6 +33,14 @@ public:
     // Kind 0: the pointer moved; kind 1: a mouse button was pressed. True
     // consumes the event and ends the walk over the drawings.
     virtual bool onDrawingEvent(const std::string& name, IDrawing* drawing, int kind);
+    // What one frame of the screen shows, painted with the given painter and
+    // nothing else: the main loop records it to tell whether the frame
+    // changed, and draw() paints the window with it.
+    virtual void paint(Painter& painter);
+    // What a frame does besides painting. draw() ends with it, and the main
+    // loop calls it alone when the window already shows the frame, so that it
+    // happens on every frame all the same.
+    virtual void endFrame();
     virtual ~Screen() = default;
 
     void addDrawing(const std::string& name, IDrawing* drawing, bool visible);
@@ -40,8 +49,8 @@ public:
     const DrawingMap& drawings() const { return screenDrawings; }
     void swapTwin(const std::string& name);
 
-    void drawDrawing(Drawing* d, bool skipHidden);
-    void drawComposed(ComposedDrawing* composed);
+    void drawDrawing(Painter& painter, Drawing* d, bool skipHidden);
+    void drawComposed(Painter& painter, ComposedDrawing* composed);
 
     static constexpr int pointerMoved = 0;
     static constexpr int buttonPressed = 1;

@@ -10,6 +10,7 @@
 #include "assets/AssetCatalogue.h"
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
+#include "draw/Painter.h"
 #include "play/PlayScreen.h"
 #include "screens/ScreenId.h"
 #include "support/GameFixture.h"
@@ -251,13 +252,21 @@ TEST_F(StartupTest, ShutdownClosesTheFontsFileInTheArchive) {
 // ---- the redraw ----
 
 // A screen that only counts how often the main loop updates and draws it.
+// Its frame changes with every update, so that every frame due is drawn.
 class CountingScreen : public Screen {
 public:
     using Screen::Screen;
-    void update() override { ++updates; }
+    void update() override {
+        ++updates;
+        ++frameNumber;
+    }
     void draw() override { ++draws; }
+    void paint(Painter& painter) override { painter.drawPicture(nullptr, Point(frameNumber, 0)); }
     int updates = 0;
     int draws = 0;
+
+private:
+    int frameNumber = 0;
 };
 
 // The menu's place is lent to a counting screen, so that the main loop

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screens/ScreenId.h"
+#include "support/AppEvents.h"
+#include "support/GameFixture.h"
+#include "support/WindowPicture.h"
+
+// A frame is drawn when what it would show differs from what the window
+// shows, and then at the next drawing tick; a screen that stands still
+// draws nothing. The window is read back from the X server and set against
+// a full redraw of the scene.
+
+namespace kelvo {
+namespace {
+
+constexpr int ticksPerSecond = 120;
+// The start sequence's ticks up to its one-tick flash of the play screen.
+constexpr int ticksToFlash = 9;
+
+class FrameTest : public test::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        if (!HasFatalFailure()) {
+            // The window's own events of start-up and the first menu frame.
+            frame(3);
+        }
+    }
+
+    // Frames drawn while the drawing timer ticks the given number of times.
+    std::uint64_t framesOver(int ticks) {
+        const std::uint64_t before = gui.getFramesDrawn();
+        frame(ticks);
+        return gui.getFramesDrawn() - before;
+    }
+
+    void expectWindowShowsTheScene(const std::string& after) {
+        EXPECT_EQ(test::pictureDifference(test::shownInWindow(gui), test::freshRedraw(gui)), "") << "after " << after;
+    }
+
+    // The change shows at the next tick, in one frame, and the screen then
+    // stands still.
+    void expectDrawnOnceAndStill(const std::string& change) {
+        EXPECT_EQ(framesOver(1), 1u) << change << " drew no frame at the next tick";
+        expectWindowShowsTheScene(change);
+        EXPECT_EQ(framesOver(ticksPerSecond / 2), 0u) << "frames drawn after " << change;
+    }
+
+    void clickOn(const std::string& name) {
+        IDrawing* target = drawing(name);
+        const Point at = target->getPosition();
+        clickAt(at.x + target->getWidth() / 2, at.y + target->getHeight() / 2);
+    }
+
+    void pointOnto(const std::string& name) {
+        IDrawing* target = drawing(name);
+        const Point at = target->getPosition();
+        pointAt(at.x + target->getWidth() / 2, at.y + target->getHeight() / 2);
+    }
+
+    void sendWindowEvent(ALLEGRO_EVENT_TYPE type) {
+        ALLEGRO_EVENT event{};
+        event.display.type = type;
+        event.display.source = gui.getDisplay();
+        event.display.timestamp = al_get_time();
+        gui.dispatch(event);
+    }
+};
+
+TEST_F(FrameTest, AScreenThatStandsStillDrawsNoFrame) {
+    for (int id : {menuScreen, howToPlayScreen, aboutScreen}) {
+        SCOPED_TRACE("screen " + std::to_string(id));
+        gui.showScreen(id);
+        frame();
+        EXPECT_EQ(framesOver(2 * ticksPerSecond), 0u);
+        expectWindowShowsTheScene("two seconds");
+    }
+
+    // The way the game once drew, which the benchmark measures against.
+    gui.setDrawEveryTick(true);
+    EXPECT_EQ(framesOver(ticksPerSecond), static_cast<std::uint64_t>(ticksPerSecond));
+}
+
+TEST_F(FrameTest, AStandingGameDrawsOneFrameASecondForItsClock) {
+    startGameAndWaitForPlay();
+    frame();
+    for (int second = 1; second <= 3; ++second) {
+        SCOPED_TRACE("second " + std::to_string(second));
+        playTick();
+        EXPECT_EQ(framesOver(ticksPerSecond), 1u);
+        EXPECT_EQ(secondsLeft(), 60 - second);
+        expectWindowShowsTheScene("a second of the clock");
+    }
+}
+
+// One game from the menu and back, a change at a time.
+TEST_F(FrameTest, EveryChangeAPlayerMakesIsDrawnAtTheNextTick) {
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> journey = {
+        {"the pointer onto Start", [&] { pointOnto("startF"); }},
+        {"the pointer off Start", [&] { pointAt(100, 550); }},
+        {"the sound switched off", [&] { clickOn("soundN"); }},
+        {"the sound switched on", [&] { clickOn("soundF"); }},
+        {"How to play", [&] { clickOn("howToPlayF"); }},
+        {"the next page", [&] { clickOn("right"); }},
+        {"the page before", [&] { clickOn("left"); }},
+        {"back from How to play", [&] { clickOn("zback"); }},
+        {"About", [&] { clickOn("aboutF"); }},
+        {"back from About", [&] { clickOn("zback"); }},
+        {"Start", [&] { clickOn("startF"); }},
+        {"the flash of the play screen", [&] { animTick(ticksToFlash); }},
+        {"the transition screen after the flash", [&] { animTick(); }},
+        {"the game", [&] { animTick(); }},
+        {"a second of the clock", [&] { playTick(); }},
+        {"the pointer onto Impossible", [&] { pointOnto("impossibleF"); }},
+        {"Escape", [&] { keyUp(ALLEGRO_KEY_ESCAPE); }},
+    };
+    for (const Change& change : journey) {
+        change.make();
+        expectDrawnOnceAndStill(change.what);
+    }
+}
+
+TEST_F(FrameTest, TheVerdictShowsFromTheFrameAfterTheGameEndsAndThenStandsStill) {
+    startGameAndWaitForPlay();
+    frame();
+    clickOn("impossibleF");
+    ASSERT_TRUE(gui.puzzle.isGameOver());
+    const std::string verdict = gui.puzzle.isWon() ? "correctAnswer" : "cincorrectAnswer";
+
+    EXPECT_EQ(framesOver(1), 1u) << "the frame as the game ends";
+    EXPECT_TRUE(shows(playScreen, verdict)) << "that frame makes the verdict visible";
+    EXPECT_EQ(framesOver(1), 1u) << "the frame that shows the verdict";
+    expectWindowShowsTheScene("the verdict");
+    EXPECT_EQ(framesOver(ticksPerSecond), 0u);
+}
+
+TEST_F(FrameTest, TheCraneDrawsEveryTickWhileItMovesAndNothingOnceItStops) {
+    startGameAndWaitForPlay();
+    frame();
+    keyChar(ALLEGRO_KEY_LEFT);
+    // 53 frames to the siding, and one more that ends the move.
+    EXPECT_EQ(framesOver(53), 53u);
+    expectWindowShowsTheScene("the crane on its way");
+    EXPECT_EQ(framesOver(ticksPerSecond / 2), 0u);
+    expectWindowShowsTheScene("the crane at the siding");
+}
+
+// The window may lose its picture to another window, to a minimise or to a
+// change of size; each of these draws the frame again, unchanged as it is.
+TEST_F(FrameTest, AWindowThatMayHaveLostItsPictureIsDrawnAgainAtTheNextTick) {
+    for (ALLEGRO_EVENT_TYPE type : {ALLEGRO_EVENT_DISPLAY_EXPOSE, ALLEGRO_EVENT_DISPLAY_SWITCH_IN}) {
+        SCOPED_TRACE("event type " + std::to_string(type));
+        sendWindowEvent(type);
+        EXPECT_EQ(framesOver(1), 1u);
+        EXPECT_EQ(framesOver(ticksPerSecond / 2), 0u);
+    }
+
+    ASSERT_TRUE(al_resize_display(gui.getDisplay(), 800, 400));
+    EXPECT_EQ(framesOver(1), 1u) << "a new size";
+    expectWindowShowsTheScene("a new size");
+    EXPECT_EQ(framesOver(ticksPerSecond / 2), 0u);
+}
+
+}  // namespace
+}  // namespace kelvo
