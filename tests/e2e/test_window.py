@@ -8,6 +8,8 @@ import tempfile
 import time
 import unittest
 
+import Xlib.X
+
 import desktop
 import harness
 
@@ -126,6 +128,75 @@ class Fullscreen(WindowTestCase):
         game.xdotool("click", "1")
         time.sleep(0.5)
         self.assertTrue(game.shows("startF"), "a click on the bar started a game")
+        self.assertEqual(game.close(), 1)
+
+
+def wait_for(condition, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+class NothingStale(WindowTestCase):
+    """The game draws a frame only when its picture changes, so whatever
+    the desktop does to its window must make it draw again at once: the
+    window shows the scene, never a stale picture."""
+
+    def start_at_rest(self):
+        game = self.start()
+        # Away from every button, so that nothing is lit.
+        game.point_at(100, 550)
+        game.wait_still()
+        return game, game.screenshot().tobytes()
+
+    def assert_shows(self, game, scene, after):
+        same = lambda shot: shot.tobytes() == scene  # noqa: E731
+        self.assertTrue(game.wait_until(same, timeout=3), "the window is stale after " + after)
+
+    def test_a_window_covered_and_uncovered_shows_the_scene_again(self):
+        game, scene = self.start_at_rest()
+        x, y, width, height = game.geometry()
+        # Another window over the game's, as a dialog or a menu of the desktop would be.
+        connection = self.display.connect()
+        screen = connection.screen()
+        cover = screen.root.create_window(x, y, width, height, 0, screen.root_depth,
+                                          background_pixel=screen.white_pixel, override_redirect=True)
+        cover.map()
+        connection.sync()
+        covered = lambda shot: shot.getextrema() == ((255, 255), (255, 255), (255, 255))  # noqa: E731
+        self.assertTrue(game.wait_until(covered, timeout=5), "the cover never showed")
+        cover.destroy()
+        connection.sync()
+        self.assert_shows(game, scene, "another window went away")
+        self.assertEqual(game.close(), 1)
+
+    def test_a_window_minimised_and_restored_shows_the_scene_again(self):
+        game, scene = self.start_at_rest()
+        window = self.display.x_window(int(game.window, 0))
+        viewable = lambda: window.get_attributes().map_state == Xlib.X.IsViewable  # noqa: E731
+        game.xdotool("windowminimize", game.window)
+        self.assertTrue(wait_for(lambda: not viewable()), "the window stayed on the screen")
+        subprocess.run(["wmctrl", "-i", "-a", game.window], env=self.display.env(), check=True, timeout=10)
+        self.assertTrue(wait_for(viewable), "the window did not come back")
+        self.assert_shows(game, scene, "the window came back from minimised")
+        self.assertEqual(game.close(), 1)
+
+    def test_a_window_resized_or_switched_to_fullscreen_and_back_shows_the_scene(self):
+        game, scene = self.start_at_rest()
+        self.assertTrue(game.resize(1000, 500), "the window kept its size")
+        self.assertTrue(game.wait_to_show("startF"), "the menu is not drawn at the new size")
+        self.assertTrue(game.resize(*desktop.PICTURE), "the window did not take its size back")
+        self.assert_shows(game, scene, "a resize and back")
+
+        game.key("F11")
+        self.assert_fullscreen(game, True)
+        self.assertTrue(game.wait_to_show("startF"), "the menu is not drawn fullscreen")
+        game.key("F11")
+        self.assert_fullscreen(game, False)
+        self.assert_shows(game, scene, "fullscreen and back")
         self.assertEqual(game.close(), 1)
 
 

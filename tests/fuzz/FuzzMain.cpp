@@ -4,14 +4,19 @@
 // seed. The same settings may be given as --seed, --runs and --events; the
 // environment wins, so that a long run needs no other command line.
 //
-//   movra_fuzz [--seed S] [--runs R] [--events N]
+//   movra_fuzz [--seed S] [--runs R] [--events N] [--check-frames]
 //   movra_fuzz --replay FILE [--progress FILE]   plays one script in-process
 //   movra_fuzz --print SEED EVENTS               prints the script of a seed
+//
+// With --check-frames (or MOVRA_FUZZ_CHECK_FRAMES=1), every run of frames
+// that ends on a frame the game did not draw also compares the window with a
+// full redraw of the scene, so that no change goes undrawn.
 //
 // Further settings: MOVRA_FUZZ_IGNORE (invariants to look past, separated by
 // commas), MOVRA_FUZZ_TIMEOUT (seconds a step may take),
 // MOVRA_FUZZ_SHRINK_SECONDS (time for shrinking) and MOVRA_FUZZ_KEEP_GOING
 // (go on with the next seeds after a failure).
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -70,7 +75,7 @@ int replay(const std::string& path, const std::string& progressPath) {
         return unjudgedCode;
     }
     const int progress = progressPath.empty() ? -1 : open(progressPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    GameRunner runner(ignoredInvariants());
+    GameRunner runner(ignoredInvariants(), setting("MOVRA_FUZZ_CHECK_FRAMES", 0) != 0);
     if (!runner.start(problem)) {
         std::printf("unjudged: %s\n", problem.c_str());
         return unjudgedCode;
@@ -192,7 +197,7 @@ int fuzz(Settings settings) {
 
 int usage() {
     std::fputs(
-        "usage: movra_fuzz [--seed S] [--runs R] [--events N]\n"
+        "usage: movra_fuzz [--seed S] [--runs R] [--events N] [--check-frames]\n"
         "       movra_fuzz --replay FILE [--progress FILE]\n"
         "       movra_fuzz --print SEED EVENTS\n",
         stderr);
@@ -214,18 +219,25 @@ int main(int argc, char** argv) {
         std::cout << scriptText(ScriptMaker(std::stoull(args[1])).make(std::stoi(args[2])));
         return 0;
     }
+    std::vector<std::string> options = args;
+    const auto checkFrames = std::find(options.begin(), options.end(), "--check-frames");
+    if (checkFrames != options.end()) {
+        // The scripts are played by child processes, which read it from here.
+        setenv("MOVRA_FUZZ_CHECK_FRAMES", "1", 1);
+        options.erase(checkFrames);
+    }
     Settings settings;
-    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--seed") {
-            settings.seed = std::stoull(args[i + 1]);
-        } else if (args[i] == "--runs") {
-            settings.runs = std::stoi(args[i + 1]);
-        } else if (args[i] == "--events") {
-            settings.events = std::stoi(args[i + 1]);
+    for (std::size_t i = 0; i + 1 < options.size(); i += 2) {
+        if (options[i] == "--seed") {
+            settings.seed = std::stoull(options[i + 1]);
+        } else if (options[i] == "--runs") {
+            settings.runs = std::stoi(options[i + 1]);
+        } else if (options[i] == "--events") {
+            settings.events = std::stoi(options[i + 1]);
         } else {
             return usage();
         }
     }
-    if (args.size() % 2 != 0) return usage();
+    if (options.size() % 2 != 0) return usage();
     return fuzz(settings);
 }

@@ -1,5 +1,6 @@
 #include "fuzz/GameRunner.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "screens/Screen.h"
 #include "screens/ScreenId.h"
 #include "support/AppEvents.h"
+#include "support/WindowPicture.h"
 
 namespace kelvo::test {
 
@@ -23,7 +25,8 @@ public:
 
 }  // namespace
 
-GameRunner::GameRunner(std::set<std::string> ignored) : ignored(std::move(ignored)) {}
+GameRunner::GameRunner(std::set<std::string> ignored, bool checkFrames)
+    : ignored(std::move(ignored)), checkFrames(checkFrames) {}
 
 GameRunner::~GameRunner() {
     if (stray) {
@@ -76,6 +79,9 @@ int GameRunner::play(const std::vector<Step>& steps, const std::function<void(in
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
         onStep(i);
         playStep(steps[i]);
+        if (checkFrames && found.empty() && steps[i].kind() == Step::Kind::Frames && lastFrameKept) {
+            checkShownFrame();
+        }
         if (found.empty() && stray && !al_is_event_queue_empty(stray)) {
             ALLEGRO_EVENT event;
             al_get_next_event(stray, &event);
@@ -147,10 +153,21 @@ void GameRunner::redraw() {
     if (!found.empty()) {
         return;
     }
+    const std::uint64_t drawn = gui.getFramesDrawn();
     gui.redrawIfDue();
+    lastFrameKept = gui.getFramesDrawn() == drawn;
     Violations seen;
     checker.afterRedraw(seen);
     report(seen);
+}
+
+// A frame that was not drawn must not have hidden a change: the window
+// shows what a full redraw would.
+void GameRunner::checkShownFrame() {
+    const std::string difference = pictureDifference(shownInWindow(gui), freshRedraw(gui));
+    if (!difference.empty()) {
+        report({{"stale-frame", "the frame was not drawn, but " + difference}});
+    }
 }
 
 void GameRunner::report(const Violations& seen) {

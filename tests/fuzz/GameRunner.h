@@ -23,8 +23,10 @@ namespace kelvo::test {
 class GameRunner {
 public:
     // Invariants named in ignored are not reported, so that a run can look
-    // past a fault that is known already.
-    explicit GameRunner(std::set<std::string> ignored);
+    // past a fault that is known already. With checkFrames, every step that
+    // ends on a frame the application did not draw compares what the window
+    // shows with a full redraw of the scene.
+    GameRunner(std::set<std::string> ignored, bool checkFrames);
     ~GameRunner();
     GameRunner(const GameRunner&) = delete;
     GameRunner& operator=(const GameRunner&) = delete;
@@ -42,6 +44,7 @@ private:
     void playStep(const Step& step);
     void send(const ALLEGRO_EVENT& event);
     void redraw();
+    void checkShownFrame();
     void report(const Violations& seen);
     Point centreOf(const std::string& name);
 
@@ -49,6 +52,9 @@ private:
     InvariantChecker checker{gui};
     PlayTally playTally{gui};
     std::set<std::string> ignored;
+    bool checkFrames;
+    // The last redraw found the window showing its frame already.
+    bool lastFrameKept = false;
     // Hears what the window system sends; nothing should come once started.
     ALLEGRO_EVENT_QUEUE* stray = nullptr;
     Point pointer{-1, -1};

@@ -46,9 +46,15 @@ WindowPicture shownInWindow(const KelvoGUI& gui) {
     shown.width = width;
     shown.height = height;
     shown.pixels.reserve(static_cast<std::size_t>(width) * height);
+    // A 24-bit screen holds each pixel in 32 bits; read them straight,
+    // which is many times quicker than asking for them one by one.
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xff0000 &&
+                        image->green_mask == 0xff00 && image->blue_mask == 0xff;
     for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<long>(y) * image->bytes_per_line);
         for (int x = 0; x < width; ++x) {
-            shown.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff));
+            const unsigned long pixel = direct ? row[x] : XGetPixel(image, x, y);
+            shown.pixels.push_back(static_cast<std::uint32_t>(pixel & 0xffffff));
         }
     }
     XDestroyImage(image);
