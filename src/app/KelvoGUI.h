@@ -119,7 +119,7 @@ private:
     int shownWidth = 0;
     int shownHeight = 0;
     bool shownGameOver = false;
-    // The window may have lost its picture, or shows it changed.
+    // The window may have lost its picture: the next frame is drawn, changed or not.
     bool windowStale = true;
     bool drawEveryTick = false;
     std::uint64_t framesDrawn = 0;

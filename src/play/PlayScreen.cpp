@@ -6,7 +6,7 @@
 
 #include "draw/ComposedDrawing.h"
 #include "draw/DrawingFlag.h"
-#include "draw/WindowPainter.h"
+#include "draw/Painter.h"
 #include "screens/IContext.h"
 #include "screens/SoundId.h"
 
@@ -327,14 +327,6 @@ bool PlayScreen::isFree(IDrawing* drawing) {
     return true;
 }
 
-// Once the game is over the verdict is shown from the next frame on, and
-// the train sound starts again each time the previous one has finished.
-void PlayScreen::draw() {
-    WindowPainter window;
-    paint(window);
-    endFrame();
-}
-
 // The clock is drawn over the whole scene on every frame.
 void PlayScreen::paint(Painter& painter) {
     Screen::paint(painter);
@@ -343,8 +335,9 @@ void PlayScreen::paint(Painter& painter) {
                      clockText);
 }
 
-// Every frame asks for the train sound, drawn or not, so that it repeats
-// for as long as the verdict shows.
+// Once the game is over the verdict is shown from the next frame on. Every
+// frame, drawn or not, asks for the train sound, so that it starts again
+// each time the previous one has finished, for as long as the verdict shows.
 void PlayScreen::endFrame() {
     if (context->puzzle.isGameOver()) {
         showVerdict();

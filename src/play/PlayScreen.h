@@ -21,7 +21,6 @@ public:
 
     explicit PlayScreen(IContext* context);
 
-    void draw() override;
     void paint(Painter& painter) override;
     void endFrame() override;
     bool handleEvent(const ALLEGRO_EVENT& event) override;

@@ -34,7 +34,8 @@ Screen::Screen(IContext* context) : context(context) {}
 
 void Screen::draw() {
     WindowPainter window;
-    Screen::paint(window);
+    paint(window);
+    endFrame();
 }
 
 void Screen::paint(Painter& painter) {

@@ -6,6 +6,7 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
+#include "draw/WindowPainter.h"
 #include "screens/SoundId.h"
 #include "support/PlayScene.h"
 
@@ -16,6 +17,12 @@ namespace kelvo::test {
 namespace {
 
 const Canvas::Pixel red = {255, 0, 0, 255};
+
+// The scene as the base screen paints it, without the clock.
+void paintSceneAlone(PlayScene& scene) {
+    WindowPainter window;
+    scene.screen->Screen::paint(window);
+}
 
 // Seconds gone from the game clock.
 void letSecondsPass(Puzzle& puzzle, int seconds) {
@@ -45,7 +52,7 @@ TEST(PlayScreenDraw, ClockShowsTheSecondsLeftInTwoPlacesInRedCentredOverTheScene
         ASSERT_FALSE(scene.puzzle().isGameOver());
         Canvas canvas;
 
-        scene.screen->Screen::draw();
+        paintSceneAlone(scene);
         const Canvas::Picture sceneAlone = canvas.picture();
         al_draw_text(scene.context.getFont(), al_map_rgb(255, 0, 0), 100, 100, ALLEGRO_ALIGN_CENTRE, c.text);
         const Canvas::Picture expected = canvas.picture();
@@ -84,7 +91,7 @@ TEST(PlayScreenDraw, ClockIsStillDrawnWithItsLastValueAfterTheGame) {
     scene.puzzle().declareImpossible();
     Canvas canvas;
     scene.screen->draw();
-    scene.screen->Screen::draw();
+    paintSceneAlone(scene);
     al_draw_text(scene.context.getFont(), al_map_rgb(255, 0, 0), 100, 100, ALLEGRO_ALIGN_CENTRE, "47");
     const Canvas::Picture expected = canvas.picture();
     scene.screen->draw();
