@@ -131,14 +131,25 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
             windowStale = true;
             break;
         case ALLEGRO_EVENT_KEY_CHAR:
+            playerInput = true;
             if (isFullscreenKey(event)) {
                 toggleFullscreen();
             }
             break;
         case ALLEGRO_EVENT_KEY_UP:
+            playerInput = true;
             if (event.keyboard.keycode == ALLEGRO_KEY_ESCAPE) {
                 leaveForMenu();
             }
+            break;
+        case ALLEGRO_EVENT_KEY_DOWN:
+        case ALLEGRO_EVENT_MOUSE_AXES:
+        case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
+        case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
+        case ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY:
+        case ALLEGRO_EVENT_MOUSE_LEAVE_DISPLAY:
+        case ALLEGRO_EVENT_MOUSE_WARPED:
+            playerInput = true;
             break;
         default:
             break;
@@ -222,16 +233,26 @@ WindowSettings KelvoGUI::getWindowSettings() const {
 
 // Drawing-timer ticks that arrive while events wait collapse into one
 // redraw, so input and the game clock always come first. A frame that
-// would show what the window shows already is not drawn, so a screen
-// that stands still costs next to nothing.
+// would show what the window shows already is not drawn, so a screen that
+// stands still costs next to nothing. What the player changes is drawn as
+// soon as no event waits, without waiting for the tick, since an idle
+// game would otherwise answer later than one drawing all the time; only
+// the tick steps the animation on, so nothing moves faster for it.
 void KelvoGUI::redrawIfDue() {
-    if (!redraw || !al_is_event_queue_empty(eventQueue)) {
+    const bool tick = redraw;
+    if (!(tick || playerInput) || !al_is_event_queue_empty(eventQueue)) {
         return;
     }
     redraw = false;
-    currentScreen->update();
-    if (!frameChanged()) {
-        currentScreen->endFrame();
+    playerInput = false;
+    if (tick) {
+        currentScreen->update();
+    }
+    const bool drawNow = drawEveryTick ? tick : frameChanged();
+    if (!drawNow) {
+        if (tick) {
+            currentScreen->endFrame();
+        }
         return;
     }
     // Black bars where the window is wider or taller than the picture; the
@@ -258,8 +279,8 @@ bool KelvoGUI::frameChanged() {
     const int width = al_get_display_width(display);
     const int height = al_get_display_height(display);
     const bool gameOver = puzzle.isGameOver();
-    const bool changed = drawEveryTick || windowStale || dueFrame != shownFrame || width != shownWidth ||
-                         height != shownHeight || gameOver != shownGameOver;
+    const bool changed = windowStale || dueFrame != shownFrame || width != shownWidth || height != shownHeight ||
+                         gameOver != shownGameOver;
     if (changed) {
         std::swap(shownFrame, dueFrame);
         shownWidth = width;

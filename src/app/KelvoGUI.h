@@ -121,6 +121,8 @@ private:
     bool shownGameOver = false;
     // The window may have lost its picture: the next frame is drawn, changed or not.
     bool windowStale = true;
+    // A key or the pointer was used since the last frame.
+    bool playerInput = false;
     bool drawEveryTick = false;
     std::uint64_t framesDrawn = 0;
 

@@ -39,6 +39,13 @@ protected:
         return gui.getFramesDrawn() - before;
     }
 
+    // Frames drawn as the loop finds no event waiting, with no tick.
+    std::uint64_t framesAtOnce() {
+        const std::uint64_t before = gui.getFramesDrawn();
+        gui.redrawIfDue();
+        return gui.getFramesDrawn() - before;
+    }
+
     void expectWindowShowsTheScene(const std::string& after) {
         EXPECT_EQ(test::pictureDifference(test::shownInWindow(gui), test::freshRedraw(gui)), "") << "after " << after;
     }
@@ -99,7 +106,7 @@ TEST_F(FrameTest, AStandingGameDrawsOneFrameASecondForItsClock) {
 }
 
 // One game from the menu and back, a change at a time.
-TEST_F(FrameTest, EveryChangeAPlayerMakesIsDrawnAtTheNextTick) {
+TEST_F(FrameTest, EveryChangeIsDrawnByTheNextTick) {
     struct Change {
         const char* what;
         std::function<void()> make;
@@ -127,6 +134,35 @@ TEST_F(FrameTest, EveryChangeAPlayerMakesIsDrawnAtTheNextTick) {
         change.make();
         expectDrawnOnceAndStill(change.what);
     }
+}
+
+// An idle game would answer the player later than one that draws all the
+// time, so what the player changes is drawn as soon as no event waits.
+TEST_F(FrameTest, WhatThePlayerChangesIsDrawnAtOnceAndMovesNothingOn) {
+    pointOnto("startF");
+    EXPECT_EQ(framesAtOnce(), 1u) << "the lit Start button waited for a tick";
+    expectWindowShowsTheScene("the pointer onto Start");
+    EXPECT_EQ(framesOver(ticksPerSecond / 2), 0u);
+
+    pointAt(100, 550);
+    EXPECT_EQ(framesAtOnce(), 1u) << "Start stayed lit";
+    pointAt(110, 560);
+    EXPECT_EQ(framesAtOnce(), 0u) << "the pointer over the sky changes nothing";
+
+    startGameAndWaitForPlay();
+    frame();
+    const Point crane = drawing("craneComposing")->getPosition();
+    keyChar(ALLEGRO_KEY_DOWN);
+    EXPECT_EQ(framesAtOnce(), 0u) << "the crane moves with the ticks alone";
+    EXPECT_EQ(drawing("craneComposing")->getPosition(), crane);
+    EXPECT_EQ(framesOver(1), 1u);
+    EXPECT_EQ(drawing("craneComposing")->getPosition().y, crane.y + 5);
+
+    // The way the game once drew waits for the tick.
+    gui.setDrawEveryTick(true);
+    keyUp(ALLEGRO_KEY_ESCAPE);
+    EXPECT_EQ(framesAtOnce(), 0u);
+    EXPECT_EQ(framesOver(1), 1u);
 }
 
 TEST_F(FrameTest, TheVerdictShowsFromTheFrameAfterTheGameEndsAndThenStandsStill) {

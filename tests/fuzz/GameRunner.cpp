@@ -111,6 +111,9 @@ void GameRunner::playStep(const Step& step) {
                 redraw();
             }
             break;
+        case Step::Kind::Rest:
+            redrawIfDue();
+            break;
         case Step::Kind::KeyChar:
             send(appKeyEvent(gui, ALLEGRO_EVENT_KEY_CHAR, step.keycode()));
             break;
@@ -150,9 +153,12 @@ void GameRunner::send(const ALLEGRO_EVENT& event) {
 // which finds the queue empty.
 void GameRunner::redraw() {
     send(timerTick(gui.getDrawTimer()));
-    if (!found.empty()) {
-        return;
+    if (found.empty()) {
+        redrawIfDue();
     }
+}
+
+void GameRunner::redrawIfDue() {
     const std::uint64_t drawn = gui.getFramesDrawn();
     gui.redrawIfDue();
     lastFrameKept = gui.getFramesDrawn() == drawn;

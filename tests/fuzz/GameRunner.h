@@ -44,6 +44,7 @@ private:
     void playStep(const Step& step);
     void send(const ALLEGRO_EVENT& event);
     void redraw();
+    void redrawIfDue();
     void checkShownFrame();
     void report(const Violations& seen);
     Point centreOf(const std::string& name);

@@ -241,7 +241,7 @@ void ScriptMaker::gameMove() {
 
 // Anything at all, whatever the screen.
 void ScriptMaker::stray() {
-    switch (below(9)) {
+    switch (below(10)) {
         case 0:
             add(Step::tick(Step::Kind::Anim));
             break;
@@ -266,6 +266,9 @@ void ScriptMaker::stray() {
         case 7:
             add(Step::tick(Step::Kind::Press));
             break;
+        case 8:
+            add(Step::tick(Step::Kind::Rest));
+            break;
         default:
             add(Step::tick(Step::Kind::Release));
             break;
@@ -274,9 +277,13 @@ void ScriptMaker::stray() {
 
 // The first movement swaps in the highlighted twin, the second lets the
 // twin see the pointer, as a real pointer's many small movements would.
+// Often no other event waits then, and the lit button is drawn at once.
 void ScriptMaker::pointAt(const std::string& button) {
     add(Step::moveTo(button));
     add(Step::moveTo(button));
+    if (chance(0.3)) {
+        add(Step::tick(Step::Kind::Rest));
+    }
 }
 
 void ScriptMaker::click(const std::string& button) {

@@ -18,9 +18,9 @@ const std::pair<const char*, int> keyNames[] = {
 
 const std::pair<const char*, Step::Kind> wordKinds[] = {
     {"anim", Step::Kind::Anim},       {"play", Step::Kind::Play},       {"draw", Step::Kind::Draw},
-    {"frames", Step::Kind::Frames},   {"char", Step::Kind::KeyChar},    {"down", Step::Kind::KeyDown},
-    {"up", Step::Kind::KeyUp},        {"move", Step::Kind::MoveTo},     {"press", Step::Kind::Press},
-    {"release", Step::Kind::Release},
+    {"frames", Step::Kind::Frames},   {"rest", Step::Kind::Rest},       {"char", Step::Kind::KeyChar},
+    {"down", Step::Kind::KeyDown},    {"up", Step::Kind::KeyUp},        {"move", Step::Kind::MoveTo},
+    {"press", Step::Kind::Press},     {"release", Step::Kind::Release},
 };
 
 std::optional<int> keycodeNamed(const std::string& name) {

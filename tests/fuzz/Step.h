@@ -10,6 +10,8 @@ namespace kelvo::test {
 //   anim | play | draw          a tick of that timer (a draw tick alone asks
 //                               for a redraw but does not draw)
 //   frames N                    N times: a draw tick, then the redraw
+//   rest                        no event waits: the loop draws what is due,
+//                               a waiting tick or what the player changed
 //   char K | down K | up K      a key event; K is Up, Down, Left, Right, A,
 //                               D, Escape or Space
 //   move NAME                   the pointer to the centre of that drawing
@@ -17,7 +19,7 @@ namespace kelvo::test {
 //   press | release             the first mouse button, where the pointer is
 class Step {
 public:
-    enum class Kind { Anim, Play, Draw, Frames, KeyChar, KeyDown, KeyUp, MoveTo, MoveAt, Press, Release };
+    enum class Kind { Anim, Play, Draw, Frames, Rest, KeyChar, KeyDown, KeyUp, MoveTo, MoveAt, Press, Release };
 
     static Step tick(Kind kind);
     static Step frames(int count);
