@@ -12,6 +12,12 @@
 // nothing else; with "fullscreen" after the number it opens the window
 // fullscreen as the game's --fullscreen does and draws them scaled to fit.
 //
+// Started with "idle" it is the floor of an idle screen: the least a
+// program that keeps the game's timers and music can do. It opens the
+// game's window, starts the three timers and loops the menu music as the
+// game does, draws one frame and then only waits for events until the window
+// is closed; with "fullscreen" after it the window opens fullscreen.
+//
 // Started with "decode" it loads every asset that the game's start-up loads
 // from the same archive and prints how long that took; started with "window"
 // it prints how long opening the window takes.
@@ -121,7 +127,7 @@ int startUp(bool direct) {
     ALLEGRO_TIMER* drawTimer = al_create_timer(1.0 / 120.0);
     ALLEGRO_TIMER* playTimer = al_create_timer(1.0);
     ALLEGRO_TIMER* animTimer = al_create_timer(10.0 / 120.0);
-    al_set_new_display_flags(ALLEGRO_RESIZABLE | ALLEGRO_WINDOWED);
+    al_set_new_display_flags(ALLEGRO_RESIZABLE | ALLEGRO_GENERATE_EXPOSE_EVENTS | ALLEGRO_WINDOWED);
     ALLEGRO_DISPLAY* display = al_create_display(pictureWidth, pictureHeight);
     al_init_font_addon();
     al_init_ttf_addon();
@@ -184,6 +190,52 @@ int startUp(bool direct) {
     for (ALLEGRO_SAMPLE* sample : samples) al_destroy_sample(sample);
     al_destroy_font(font);
     for (ALLEGRO_BITMAP* bitmap : bitmaps) al_destroy_bitmap(bitmap);
+    return 0;
+}
+
+int idle(bool fullscreen) {
+    al_install_keyboard();
+    al_install_mouse();
+    ALLEGRO_TIMER* drawTimer = al_create_timer(1.0 / 120.0);
+    ALLEGRO_TIMER* playTimer = al_create_timer(1.0);
+    ALLEGRO_TIMER* animTimer = al_create_timer(10.0 / 120.0);
+    al_set_new_display_flags(ALLEGRO_RESIZABLE | ALLEGRO_GENERATE_EXPOSE_EVENTS |
+                             (fullscreen ? ALLEGRO_FULLSCREEN_WINDOW : ALLEGRO_WINDOWED));
+    ALLEGRO_DISPLAY* display = al_create_display(pictureWidth, pictureHeight);
+    al_install_audio();
+    al_init_acodec_addon();
+    al_reserve_samples(2);
+    ALLEGRO_SAMPLE* music = al_load_sample(kelvo::assetPath(soundKeys[0]));
+    if (!display || !music) {
+        std::fprintf(stderr, "the idle floor could not open its window or load the music\n");
+        return 1;
+    }
+    ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
+    al_set_window_title(display, "Movra baseline");
+    al_register_event_source(queue, al_get_display_event_source(display));
+    for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) {
+        al_register_event_source(queue, al_get_timer_event_source(timer));
+    }
+    al_register_event_source(queue, al_get_keyboard_event_source());
+    al_register_event_source(queue, al_get_mouse_event_source());
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    al_flip_display();
+    for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) {
+        al_start_timer(timer);
+    }
+    ALLEGRO_SAMPLE_ID playing;
+    al_play_sample(music, 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, &playing);
+
+    for (;;) {
+        ALLEGRO_EVENT event;
+        al_wait_for_event(queue, &event);
+        if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) break;
+    }
+
+    for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) al_destroy_timer(timer);
+    al_destroy_display(display);
+    al_destroy_event_queue(queue);
+    al_destroy_sample(music);
     return 0;
 }
 
@@ -262,13 +314,16 @@ int drawFrames(int pictures, bool fullscreen) {
 int main(int argc, char** argv) {
     const bool fullscreen = argc == 4 && std::strcmp(argv[3], "fullscreen") == 0;
     if (argc != 3 && !fullscreen) {
-        std::fprintf(stderr, "usage: baseline ARCHIVE startup|startup-direct|decode|window|PICTURES [fullscreen]\n");
+        std::fprintf(stderr, "usage: baseline ARCHIVE startup|startup-direct|decode|window|idle [fullscreen]|PICTURES [fullscreen]\n");
         return 2;
     }
     al_init();
     mountArchive(argv[1]);
     if (std::strcmp(argv[2], "startup") == 0 || std::strcmp(argv[2], "startup-direct") == 0) {
         return startUp(std::strcmp(argv[2], "startup-direct") == 0);
+    }
+    if (std::strcmp(argv[2], "idle") == 0) {
+        return idle(fullscreen);
     }
     if (std::strcmp(argv[2], "decode") == 0) {
         return decodeAssets();

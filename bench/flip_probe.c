@@ -1,9 +1,26 @@
-/* A probe preloaded into a program under measurement: it records the
- * monotonic time and the process's CPU time of every al_flip_display, the
- * time the process started, the moments at which start-up's steps begin
- * and end, and the peak resident memory when the window is destroyed; at
- * exit it writes them with the final peak and the time of exit to the file
- * named by MOVRA_PROBE_OUT. The program itself is not changed.
+/* A probe preloaded into a program under measurement. It writes to the file
+ * named by MOVRA_PROBE_OUT, as they happen:
+ *   flip WALL CPU PRINT   each al_flip_display: the monotonic time and the
+ *                         process's CPU time once it returned, and the
+ *                         fingerprint of the frame it showed
+ *   thread TID CREATOR    each thread the program starts, with the library
+ *                         call that started it
+ * and at exit the time the process started, the moments at which start-up's
+ * steps begin and end, the peak resident memory when the window is
+ * destroyed, the final peak and the time of exit. The program itself is not
+ * changed.
+ *
+ * A frame's fingerprint is a hash of every al_draw_bitmap since the flip
+ * before, in order: which picture, where, and how. The pictures never change,
+ * so two frames with the same fingerprint show the same pictures in the same
+ * places; text is left out, so the play screen's clock does not count as a
+ * change. Flips are written at once so that the benchmark can follow a
+ * running program, and a write per frame costs microseconds against the
+ * milliseconds a frame takes.
+ *
+ * A thread is named by the Allegro call that was running when it was
+ * started (al_start_timer starts the timer thread, al_install_audio and
+ * al_reserve_samples the sound's), or else by the library that started it.
  *
  * The step marks are taken at the first call of calls that the game and the
  * floor make in the same order, on their main thread:
@@ -15,20 +32,22 @@
  *   queue           al_create_event_queue begins (every picture is loaded) */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
-enum { maxFlips = 1 << 20 };
-
-static struct flip {
-    long long wall;
-    long long cpu;
-} flips[maxFlips];
-static size_t flipCount;
+static int out = -1;
 static long long startedAt;
 static long peakBeforeClose = -1;
+/* FNV-1a's start: the fingerprint of a frame that draws no picture. */
+#define EMPTY_FRAME 0xcbf29ce484222325ULL
+static uint64_t fingerprint = EMPTY_FRAME;
 
 enum { maxMarks = 8 };
 static struct mark {
@@ -36,8 +55,6 @@ static struct mark {
     long long wall;
 } marks[maxMarks];
 static int markCount;
-static void (*realFlip)(void);
-static void (*realDestroyDisplay)(void*);
 
 static long long now(clockid_t clock) {
     struct timespec t;
@@ -58,45 +75,76 @@ static long peakKilobytes(void) {
     return peak;
 }
 
-__attribute__((constructor)) static void started(void) { startedAt = now(CLOCK_MONOTONIC); }
+/* One line in a single write, so that lines from two threads never mix. */
+static void writeLine(const char* line, int length) {
+    if (out >= 0 && length > 0) {
+        ssize_t written = write(out, line, (size_t)length);
+        (void)written;
+    }
+}
+
+__attribute__((constructor)) static void started(void) {
+    startedAt = now(CLOCK_MONOTONIC);
+    const char* path = getenv("MOVRA_PROBE_OUT");
+    if (path) {
+        out = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    }
+}
 
 __attribute__((destructor)) static void finished(void) {
-    const char* path = getenv("MOVRA_PROBE_OUT");
-    FILE* out = path ? fopen(path, "w") : NULL;
-    if (!out) return;
-    fprintf(out, "start %lld\nexit %lld\npeak_kb %ld\npeak_before_close_kb %ld\n", startedAt,
+    if (out < 0) return;
+    dprintf(out, "start %lld\nexit %lld\npeak_kb %ld\npeak_before_close_kb %ld\n", startedAt,
             now(CLOCK_MONOTONIC), peakKilobytes(), peakBeforeClose);
     for (int i = 0; i < markCount; ++i) {
-        fprintf(out, "mark_%s %lld\n", marks[i].name, marks[i].wall);
+        dprintf(out, "mark_%s %lld\n", marks[i].name, marks[i].wall);
     }
-    for (size_t i = 0; i < flipCount; ++i) {
-        fprintf(out, "flip %lld %lld\n", flips[i].wall, flips[i].cpu);
+    close(out);
+    out = -1;
+}
+
+#define REAL(function, type) ((type)dlsym(RTLD_NEXT, function))
+
+/* FNV-1a, over the bytes of each drawing in turn. */
+static void hashBytes(const void* bytes, size_t size) {
+    const unsigned char* byte = bytes;
+    for (size_t i = 0; i < size; ++i) {
+        fingerprint = (fingerprint ^ byte[i]) * 0x100000001b3ULL;
     }
-    fclose(out);
+}
+
+void al_draw_bitmap(void* bitmap, float x, float y, int flags) {
+    static void (*realDraw)(void*, float, float, int);
+    if (!realDraw) {
+        realDraw = REAL("al_draw_bitmap", void (*)(void*, float, float, int));
+    }
+    hashBytes(&bitmap, sizeof bitmap);
+    hashBytes(&x, sizeof x);
+    hashBytes(&y, sizeof y);
+    hashBytes(&flags, sizeof flags);
+    realDraw(bitmap, x, y, flags);
 }
 
 void al_flip_display(void) {
+    static void (*realFlip)(void);
     if (!realFlip) {
-        realFlip = (void (*)(void))dlsym(RTLD_NEXT, "al_flip_display");
+        realFlip = REAL("al_flip_display", void (*)(void));
     }
     realFlip();
-    if (flipCount < maxFlips) {
-        flips[flipCount].wall = now(CLOCK_MONOTONIC);
-        flips[flipCount].cpu = now(CLOCK_PROCESS_CPUTIME_ID);
-        ++flipCount;
-    }
+    const long long wall = now(CLOCK_MONOTONIC);
+    const long long cpu = now(CLOCK_PROCESS_CPUTIME_ID);
+    char line[96];
+    writeLine(line, snprintf(line, sizeof line, "flip %lld %lld %016llx\n", wall, cpu,
+                             (unsigned long long)fingerprint));
+    fingerprint = EMPTY_FRAME;
 }
 
 /* Destroying the window turns every picture still alive into a memory copy,
  * so the peak before that and the peak at exit are told apart. */
 void al_destroy_display(void* display) {
-    if (!realDestroyDisplay) {
-        realDestroyDisplay = (void (*)(void*))dlsym(RTLD_NEXT, "al_destroy_display");
-    }
     if (peakBeforeClose < 0) {
         peakBeforeClose = peakKilobytes();
     }
-    realDestroyDisplay(display);
+    REAL("al_destroy_display", void (*)(void*))(display);
 }
 
 /* Marks the first time a step is reached. */
@@ -111,24 +159,54 @@ static void markStep(const char* name) {
     }
 }
 
-#define REAL(function, type) ((type)dlsym(RTLD_NEXT, function))
+/* Which of the calls that start threads runs on this thread, if any. */
+static __thread const char* calling;
 
 void* al_create_display(int width, int height) {
     markStep("window");
+    calling = "al_create_display";
     void* display = REAL("al_create_display", void* (*)(int, int))(width, height);
+    calling = NULL;
     markStep("window_open");
     return display;
 }
 
 _Bool al_install_audio(void) {
     markStep("audio");
-    return REAL("al_install_audio", _Bool (*)(void))();
+    calling = "al_install_audio";
+    const _Bool installed = REAL("al_install_audio", _Bool (*)(void))();
+    calling = NULL;
+    return installed;
 }
 
 _Bool al_reserve_samples(int count) {
+    calling = "al_reserve_samples";
     const _Bool reserved = REAL("al_reserve_samples", _Bool (*)(int))(count);
+    calling = NULL;
     markStep("samples");
     return reserved;
+}
+
+_Bool al_install_system(int version, int (*atexitFunction)(void (*)(void))) {
+    calling = "al_install_system";
+    const _Bool installed =
+        REAL("al_install_system", _Bool (*)(int, int (*)(void (*)(void))))(version, atexitFunction);
+    calling = NULL;
+    return installed;
+}
+
+void al_start_timer(void* timer) {
+    calling = "al_start_timer";
+    REAL("al_start_timer", void (*)(void*))(timer);
+    calling = NULL;
+}
+
+_Bool al_play_sample(void* sample, float gain, float pan, float speed, int loop, void* id) {
+    calling = "al_play_sample";
+    const _Bool playing =
+        REAL("al_play_sample", _Bool (*)(void*, float, float, float, int, void*))(sample, gain, pan, speed, loop, id);
+    calling = NULL;
+    return playing;
 }
 
 _Bool al_init_image_addon(void) {
@@ -139,4 +217,64 @@ _Bool al_init_image_addon(void) {
 void* al_create_event_queue(void) {
     markStep("queue");
     return REAL("al_create_event_queue", void* (*)(void))();
+}
+
+struct start {
+    void* (*routine)(void*);
+    void* argument;
+    char creator[64];
+};
+
+/* The libraries that only pass a thread's start on. */
+static int passesOn(const char* object) {
+    static const char* const passers[] = {"flip_probe", "libc.so", "libstdc++", "libgcc_s"};
+    for (size_t i = 0; i < sizeof passers / sizeof *passers; ++i) {
+        if (strstr(object, passers[i])) return 1;
+    }
+    return 0;
+}
+
+static void nameCreator(char* creator, size_t size) {
+    if (calling) {
+        snprintf(creator, size, "%s", calling);
+        return;
+    }
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    for (int i = 1; i < count; ++i) {
+        Dl_info info;
+        if (dladdr(frames[i], &info) && info.dli_fname && !passesOn(info.dli_fname)) {
+            const char* slash = strrchr(info.dli_fname, '/');
+            snprintf(creator, size, "%s", slash ? slash + 1 : info.dli_fname);
+            return;
+        }
+    }
+    snprintf(creator, size, "unknown");
+}
+
+static void* startThread(void* given) {
+    struct start start = *(struct start*)given;
+    free(given);
+    char line[96];
+    writeLine(line, snprintf(line, sizeof line, "thread %d %s\n", (int)gettid(), start.creator));
+    return start.routine(start.argument);
+}
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*), void* argument) {
+    static int (*realCreate)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    if (!realCreate) {
+        realCreate = REAL("pthread_create", int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*));
+    }
+    struct start* start = malloc(sizeof *start);
+    if (!start) {
+        return realCreate(thread, attributes, routine, argument);
+    }
+    start->routine = routine;
+    start->argument = argument;
+    nameCreator(start->creator, sizeof start->creator);
+    const int failed = realCreate(thread, attributes, startThread, start);
+    if (failed) {
+        free(start);
+    }
+    return failed;
 }
