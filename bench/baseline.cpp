@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,25 @@ std::vector<Placed> menuPictures(const std::vector<kelvo::LayoutRow>& rows, cons
     return menu;
 }
 
+// Start-up's last steps before the first menu frame, as the game takes
+// them: every source feeds the queue, a black frame shows, the timers start
+// and the menu music loops.
+void startRunning(ALLEGRO_EVENT_QUEUE* queue, ALLEGRO_DISPLAY* display, std::initializer_list<ALLEGRO_TIMER*> timers,
+                  ALLEGRO_SAMPLE* music, ALLEGRO_SAMPLE_ID* playing) {
+    al_register_event_source(queue, al_get_display_event_source(display));
+    for (ALLEGRO_TIMER* timer : timers) {
+        al_register_event_source(queue, al_get_timer_event_source(timer));
+    }
+    al_register_event_source(queue, al_get_keyboard_event_source());
+    al_register_event_source(queue, al_get_mouse_event_source());
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    al_flip_display();
+    for (ALLEGRO_TIMER* timer : timers) {
+        al_start_timer(timer);
+    }
+    al_play_sample(music, 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, playing);
+}
+
 int startUp(bool direct) {
     al_install_keyboard();
     al_install_mouse();
@@ -153,19 +173,8 @@ int startUp(bool direct) {
     al_set_window_title(display, "Movra baseline");
     const auto icon = std::find_if(rows.begin(), rows.end(), [](const kelvo::LayoutRow& row) { return row.name == "icon"; });
     al_set_display_icon(display, bitmaps[icon - rows.begin()]);
-    al_register_event_source(queue, al_get_display_event_source(display));
-    for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) {
-        al_register_event_source(queue, al_get_timer_event_source(timer));
-    }
-    al_register_event_source(queue, al_get_keyboard_event_source());
-    al_register_event_source(queue, al_get_mouse_event_source());
-    al_clear_to_color(al_map_rgb(0, 0, 0));
-    al_flip_display();
-    for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) {
-        al_start_timer(timer);
-    }
     ALLEGRO_SAMPLE_ID music;
-    al_play_sample(samples[0], 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, &music);
+    startRunning(queue, display, {drawTimer, playTimer, animTimer}, samples[0], &music);
 
     const auto menu = menuPictures(rows, bitmaps);
     bool redraw = true;
@@ -212,19 +221,8 @@ int idle(bool fullscreen) {
     }
     ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
     al_set_window_title(display, "Movra baseline");
-    al_register_event_source(queue, al_get_display_event_source(display));
-    for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) {
-        al_register_event_source(queue, al_get_timer_event_source(timer));
-    }
-    al_register_event_source(queue, al_get_keyboard_event_source());
-    al_register_event_source(queue, al_get_mouse_event_source());
-    al_clear_to_color(al_map_rgb(0, 0, 0));
-    al_flip_display();
-    for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) {
-        al_start_timer(timer);
-    }
     ALLEGRO_SAMPLE_ID playing;
-    al_play_sample(music, 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, &playing);
+    startRunning(queue, display, {drawTimer, playTimer, animTimer}, music, &playing);
 
     for (;;) {
         ALLEGRO_EVENT event;
