@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "screens/ScreenId.h"
-#include "support/AppEvents.h"
 #include "support/GameFixture.h"
 #include "support/WindowPicture.h"
 
 // A frame is drawn when what it would show differs from what the window
-// shows, and then at the next drawing tick; a screen that stands still
-// draws nothing. The window is read back from the X server and set against
-// a full redraw of the scene.
+// shows: at the next drawing tick, or at once when the player made the
+// change. A screen that stands still draws nothing. The window is read back
+// from the X server and set against a full redraw of the scene.
 
 namespace kelvo {
 namespace {
@@ -58,16 +57,20 @@ protected:
         EXPECT_EQ(framesOver(ticksPerSecond / 2), 0u) << "frames drawn after " << change;
     }
 
-    void clickOn(const std::string& name) {
+    Point centreOf(const std::string& name) {
         IDrawing* target = drawing(name);
         const Point at = target->getPosition();
-        clickAt(at.x + target->getWidth() / 2, at.y + target->getHeight() / 2);
+        return Point(at.x + target->getWidth() / 2, at.y + target->getHeight() / 2);
+    }
+
+    void clickOn(const std::string& name) {
+        const Point centre = centreOf(name);
+        clickAt(centre.x, centre.y);
     }
 
     void pointOnto(const std::string& name) {
-        IDrawing* target = drawing(name);
-        const Point at = target->getPosition();
-        pointAt(at.x + target->getWidth() / 2, at.y + target->getHeight() / 2);
+        const Point centre = centreOf(name);
+        pointAt(centre.x, centre.y);
     }
 
     void sendWindowEvent(ALLEGRO_EVENT_TYPE type) {
