@@ -169,7 +169,7 @@ class Game:
                 menu = lambda shot: difference(shot, *PICTURES["startF"]) < 12  # noqa: E731
                 if self.wait_until(menu, timeout=max(5, deadline - time.time())):
                     return self
-                raise AssertionError("the menu never showed")
+                raise AssertionError("the menu never showed; " + self.stop_and_report())
             time.sleep(0.1)
         raise AssertionError("no window titled Movra appeared")
 
@@ -251,6 +251,17 @@ class Game:
             self.kill()
             raise
         return self.process.returncode
+
+    def stop_and_report(self):
+        """How a game that failed to show what it should ended, or where its
+        threads wait. A game still running is killed, so that the next
+        game's window is not mistaken for its own."""
+        if self.process.poll() is not None:
+            self.wait()
+            return "it ended with code %d: %s" % (self.process.returncode, self.stderr.decode(errors="replace"))
+        threads = threads_of(self.process.pid)
+        self.kill()
+        return "it was still running; its threads were waiting in:\n" + threads
 
     def kill(self):
         killed = self.process.poll() is None
