@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -16,7 +17,6 @@
 #include "assets/PictureDecoder.h"
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
-#include "draw/Letterbox.h"
 #include "play/PlayScreen.h"
 #include "screens/ScreenId.h"
 #include "screens/SoundId.h"
@@ -107,8 +107,11 @@ void KelvoGUI::runOnce() {
 }
 
 // The application reacts first, so an event that switched screens goes on
-// to the new screen.
+// to the new screen. A window that changed since the last event, saying so
+// or not, moves the pointer in the picture before this event is judged.
 void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
+    followPointer();
+    window.handle(event);
     switch (event.type) {
         case ALLEGRO_EVENT_TIMER:
             if (event.timer.source == drawTimer) {
@@ -122,19 +125,8 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
         case ALLEGRO_EVENT_DISPLAY_CLOSE:
             exitCode = 1;
             break;
-        case ALLEGRO_EVENT_DISPLAY_RESIZE:
-            al_acknowledge_resize(display);
-            windowStale = true;
-            break;
-        case ALLEGRO_EVENT_DISPLAY_EXPOSE:
-        case ALLEGRO_EVENT_DISPLAY_SWITCH_IN:
-            windowStale = true;
-            break;
         case ALLEGRO_EVENT_KEY_CHAR:
             playerInput = true;
-            if (isFullscreenKey(event)) {
-                toggleFullscreen();
-            }
             break;
         case ALLEGRO_EVENT_KEY_UP:
             playerInput = true;
@@ -154,81 +146,32 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
         default:
             break;
     }
-    currentScreen->handleEvent(toPicture(event));
+    const ALLEGRO_EVENT inPicture = window.toPicture(event);
+    if (inPicture.type == ALLEGRO_EVENT_MOUSE_AXES) {
+        settleHover(inPicture);
+    } else {
+        currentScreen->handleEvent(inPicture);
+    }
+    followPointer();
 }
 
-// The screens work in the picture's own pixels, whatever the window's size.
-ALLEGRO_EVENT KelvoGUI::toPicture(const ALLEGRO_EVENT& event) const {
-    ALLEGRO_EVENT mapped = event;
-    switch (event.type) {
-        case ALLEGRO_EVENT_MOUSE_AXES:
-        case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
-        case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
-        case ALLEGRO_EVENT_MOUSE_WARPED:
-        case ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY:
-        case ALLEGRO_EVENT_MOUSE_LEAVE_DISPLAY: {
-            const Point at = fitToWindow().toPicture(event.mouse.x, event.mouse.y);
-            mapped.mouse.x = at.x;
-            mapped.mouse.y = at.y;
+// A screen's walk ends at the first twin it swaps for a pointer movement,
+// and the buttons after it keep the hover flags of the last movement that
+// reached them. A press is judged by those flags, so a pointer that jumped
+// from Start onto About would start a game. The movement is therefore
+// handed on until it swaps nothing more.
+void KelvoGUI::settleHover(const ALLEGRO_EVENT& movement) {
+    for (std::size_t swaps = 0; swaps <= currentScreen->drawings().size(); ++swaps) {
+        if (!currentScreen->handleEvent(movement)) {
             break;
         }
-        default:
-            break;
     }
-    return mapped;
 }
 
-Letterbox KelvoGUI::fitToWindow() const {
-    return Letterbox(windowWidth, windowHeight, al_get_display_width(display), al_get_display_height(display));
-}
-
-bool KelvoGUI::isFullscreenKey(const ALLEGRO_EVENT& event) const {
-    if (event.keyboard.repeat) {
-        return false;
+void KelvoGUI::followPointer() {
+    if (const std::optional<ALLEGRO_EVENT> moved = window.pointerAfterChange()) {
+        settleHover(*moved);
     }
-    return event.keyboard.keycode == ALLEGRO_KEY_F11 ||
-           (event.keyboard.keycode == ALLEGRO_KEY_ENTER && (event.keyboard.modifiers & ALLEGRO_KEYMOD_ALT));
-}
-
-// The size from before fullscreen is kept, as the one to remember; the
-// window manager gives it back when fullscreen ends.
-void KelvoGUI::toggleFullscreen() {
-    const WindowSettings before = getWindowSettings();
-    if (!al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, !before.fullscreen)) {
-        return;
-    }
-    window = before;
-    window.fullscreen = !before.fullscreen;
-    windowStale = true;
-}
-
-// Linear filtering smooths scaled pictures, but a software renderer pays
-// for it even at their own size, so pictures are filtered only while the
-// window scales them. Each picture is converted in place, on the rare
-// redraw at which the scale starts or stops being 1.
-void KelvoGUI::smoothPictures(bool smooth) {
-    if (smooth == picturesSmooth) {
-        return;
-    }
-    picturesSmooth = smooth;
-    const int linear = ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR;
-    const int flags = al_get_new_bitmap_flags();
-    al_set_new_bitmap_flags(smooth ? flags | linear : flags & ~linear);
-    for (const auto& drawing : ownedDrawings) {
-        if (ALLEGRO_BITMAP* bitmap = drawing->getBitmap()) {
-            al_convert_bitmap(bitmap);
-        }
-    }
-    al_set_new_bitmap_flags(flags);
-}
-
-WindowSettings KelvoGUI::getWindowSettings() const {
-    WindowSettings now = window;
-    if (display && !window.fullscreen) {
-        now.width = al_get_display_width(display);
-        now.height = al_get_display_height(display);
-    }
-    return now;
 }
 
 // Drawing-timer ticks that arrive while events wait collapse into one
@@ -245,6 +188,7 @@ void KelvoGUI::redrawIfDue() {
     }
     redraw = false;
     playerInput = false;
+    followPointer();
     if (tick) {
         currentScreen->update();
     }
@@ -255,15 +199,9 @@ void KelvoGUI::redrawIfDue() {
         }
         return;
     }
-    // Black bars where the window is wider or taller than the picture; the
-    // picture itself is scaled and clipped to its place.
-    al_clear_to_color(al_map_rgb(0, 0, 0));
-    const Letterbox fit = fitToWindow();
-    smoothPictures(fit.scale() != 1.0f);
-    fit.drawIntoPicture();
+    window.beginFrame(ownedDrawings);
     currentScreen->draw();
-    fit.drawIntoWindow();
-    al_flip_display();
+    window.endFrame();
     ++framesDrawn;
 }
 
@@ -276,17 +214,11 @@ void KelvoGUI::redrawIfDue() {
 bool KelvoGUI::frameChanged() {
     dueFrame.reset();
     currentScreen->paint(dueFrame);
-    const int width = al_get_display_width(display);
-    const int height = al_get_display_height(display);
     const bool gameOver = puzzle.isGameOver();
-    const bool changed = windowStale || dueFrame != shownFrame || width != shownWidth || height != shownHeight ||
-                         gameOver != shownGameOver;
+    const bool changed = window.lostFrame() || dueFrame != shownFrame || gameOver != shownGameOver;
     if (changed) {
         std::swap(shownFrame, dueFrame);
-        shownWidth = width;
-        shownHeight = height;
         shownGameOver = gameOver;
-        windowStale = false;
     }
     return changed;
 }
@@ -489,11 +421,7 @@ void KelvoGUI::init() {
     if (!(drawTimer = al_create_timer(1.0 / frameRate))) fatal("failed to create timerDrawing!\n", 4);
     if (!(playTimer = al_create_timer(1.0))) fatal("failed to create timerPlaying!\n", 4);
     if (!(animTimer = al_create_timer(10.0 / frameRate))) fatal("failed to create timerAnimation!\n", 4);
-    // A frame is drawn only when it changes, so the window must say when it
-    // has lost its picture.
-    al_set_new_display_flags(ALLEGRO_RESIZABLE | ALLEGRO_GENERATE_EXPOSE_EVENTS |
-                             (window.fullscreen ? ALLEGRO_FULLSCREEN_WINDOW : ALLEGRO_WINDOWED));
-    if (!(display = al_create_display(window.width, window.height))) fatal("failed to create display!\n", 1);
+    if (!window.open()) fatal("failed to create display!\n", 1);
     al_init_font_addon();
     if (!al_init_ttf_addon()) fatal("failed to initialize the ttf addon!\n", 3);
     const char* fontFile = assetPath("fontPath");
@@ -505,6 +433,7 @@ void KelvoGUI::init() {
     if (!al_init_image_addon()) fatal("failed to initialize image addon!", 2);
     layOutScreens();
     if (!(eventQueue = al_create_event_queue())) fatal("failed to create _eventQueue!\n", 1);
+    ALLEGRO_DISPLAY* display = window.getDisplay();
     al_set_window_title(display, "Movra");
     al_set_display_icon(display, static_cast<Drawing*>(getDrawing("icon"))->getBitmap());
 
@@ -572,7 +501,7 @@ void KelvoGUI::shutdown() {
     for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) {
         if (timer) al_destroy_timer(timer);
     }
-    if (display) al_destroy_display(display);
+    window.close();
     if (eventQueue) al_destroy_event_queue(eventQueue);
     for (auto& [id, sample] : sounds) {
         if (sample) al_destroy_sample(sample);

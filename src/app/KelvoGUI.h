@@ -9,9 +9,9 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_audio.h>
 
+#include "app/GameWindow.h"
 #include "app/WindowSettings.h"
 #include "draw/FrameRecord.h"
-#include "draw/Letterbox.h"
 #include "screens/IContext.h"
 
 namespace kelvo {
@@ -25,8 +25,6 @@ class PictureDecoder;
 // through which the screens reach all of them.
 class KelvoGUI final : public IContext {
 public:
-    static constexpr int windowWidth = 1200;
-    static constexpr int windowHeight = 600;
     static constexpr double frameRate = 120.0;
 
     KelvoGUI();
@@ -41,10 +39,10 @@ public:
     Screen* getScreen(int id) override;
 
     // The window that init opens; a 1200x600 window unless set before.
-    void setWindowSettings(const WindowSettings& settings) { window = settings; }
+    void setWindowSettings(const WindowSettings& settings) { window.setSettings(settings); }
     // The window as it is now: its size when last in a window, and whether it is fullscreen.
-    WindowSettings getWindowSettings() const;
-    void toggleFullscreen();
+    WindowSettings getWindowSettings() const { return window.getSettings(); }
+    void toggleFullscreen() { window.toggleFullscreen(); }
 
     void init();
     void runOnce();
@@ -74,7 +72,7 @@ public:
     bool isSoundOn() const { return soundOn; }
     bool isMusicPlaying() const { return musicPlaying; }
     std::size_t drawingCount() const { return drawings.size(); }
-    ALLEGRO_DISPLAY* getDisplay() const { return display; }
+    ALLEGRO_DISPLAY* getDisplay() const { return window.getDisplay(); }
     ALLEGRO_TIMER* getDrawTimer() const { return drawTimer; }
     ALLEGRO_TIMER* getPlayTimer() const { return playTimer; }
     ALLEGRO_TIMER* getAnimTimer() const { return animTimer; }
@@ -88,15 +86,12 @@ private:
     void tickGameClock();
     void leaveForMenu();
     bool frameChanged();
-    Letterbox fitToWindow() const;
-    ALLEGRO_EVENT toPicture(const ALLEGRO_EVENT& event) const;
-    bool isFullscreenKey(const ALLEGRO_EVENT& event) const;
-    void smoothPictures(bool smooth);
+    void followPointer();
+    void settleHover(const ALLEGRO_EVENT& movement);
     ALLEGRO_BITMAP* loadPicture(const char* path);
 
     int exitCode = 0;
-    WindowSettings window;
-    ALLEGRO_DISPLAY* display = nullptr;
+    GameWindow window;
     ALLEGRO_EVENT_QUEUE* eventQueue = nullptr;
     ALLEGRO_TIMER* drawTimer = nullptr;
     ALLEGRO_TIMER* playTimer = nullptr;
@@ -109,18 +104,13 @@ private:
     bool soundOn = false;
     bool musicPlaying = false;
     bool redraw = true;
-    bool picturesSmooth = false;
     // 12 means no start sequence runs; 1 to 11 are its steps.
     int startStep = 12;
 
     // What the window shows, set against each frame that falls due.
     FrameRecord shownFrame;
     FrameRecord dueFrame;
-    int shownWidth = 0;
-    int shownHeight = 0;
     bool shownGameOver = false;
-    // The window may have lost its picture: the next frame is drawn, changed or not.
-    bool windowStale = true;
     // A key or the pointer was used since the last frame.
     bool playerInput = false;
     bool drawEveryTick = false;

@@ -1,5 +1,6 @@
 #include "app/SettingsFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +20,14 @@ const char* const fileName = "/movra/settings.conf";
 // A settings file is a few lines; anything longer is not one.
 constexpr std::size_t maxFileSize = 65536;
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
+// The base-directory convention asks that a relative path be ignored: it
+// would name a different folder from every working directory.
+std::optional<std::string> absoluteFolder(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || value[0] != '/') {
+        return std::nullopt;
+    }
+    return value;
 }
 
 // Reads a whole number that is all digits and within the limits.
@@ -85,12 +91,14 @@ bool makeFolders(const std::string& folder) {
 
 }  // namespace
 
-std::string SettingsFile::defaultPath() {
-    const std::string configHome = environment("XDG_CONFIG_HOME");
-    if (!configHome.empty()) {
-        return configHome + fileName;
+std::optional<std::string> SettingsFile::defaultPath() {
+    if (const auto configHome = absoluteFolder("XDG_CONFIG_HOME")) {
+        return *configHome + fileName;
     }
-    return environment("HOME") + "/.config" + fileName;
+    if (const auto home = absoluteFolder("HOME")) {
+        return *home + "/.config" + fileName;
+    }
+    return std::nullopt;
 }
 
 WindowSettings SettingsFile::read(std::ostream& complaints) const {
@@ -100,8 +108,12 @@ WindowSettings SettingsFile::read(std::ostream& complaints) const {
         return defaults;
     };
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // No file is what every first run finds; that needs no word.
+    if (descriptor < 0 && errno == ENOENT) {
+        return defaults;
+    }
     if (descriptor < 0) {
-        return complain(errno == ENOENT ? "no settings yet" : std::string("cannot be read (") + std::strerror(errno) + ")");
+        return complain(std::string("cannot be read (") + std::strerror(errno) + ")");
     }
     std::string text;
     char buffer[4096];
@@ -153,8 +165,8 @@ bool SettingsFile::write(const WindowSettings& settings, std::ostream& complaint
         return complain(std::string("cannot be written (") + std::strerror(errno) + ")");
     }
     const std::string text = "# Movra remembers its window here.\n"
-                             "width=" + std::to_string(settings.width) + "\n" +
-                             "height=" + std::to_string(settings.height) + "\n" +
+                             "width=" + std::to_string(std::clamp(settings.width, minWidth, maxSide)) + "\n" +
+                             "height=" + std::to_string(std::clamp(settings.height, minHeight, maxSide)) + "\n" +
                              "fullscreen=" + (settings.fullscreen ? "yes" : "no") + "\n";
     const bool written = ::write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
                          fchmod(descriptor, 0644) == 0 && fsync(descriptor) == 0;

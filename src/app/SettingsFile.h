@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -9,9 +10,10 @@ namespace kelvo {
 
 // The small file that remembers the window between runs, as lines of
 // key=value: width, height and fullscreen (yes or no); "#" starts a comment.
-// Reading never stops the game: a file that is missing, empty, unreadable
-// or not understood gives the defaults and one line on the complaint
-// stream. Writing replaces the file whole or leaves it as it was.
+// Reading never stops the game: a missing file is a first run and gives the
+// defaults quietly; one that is empty, unreadable or not understood gives
+// them with one line on the complaint stream. Writing replaces the file
+// whole or leaves it as it was.
 class SettingsFile {
 public:
     static constexpr int minWidth = 300;
@@ -20,11 +22,14 @@ public:
 
     explicit SettingsFile(std::string path) : path(std::move(path)) {}
 
-    // $XDG_CONFIG_HOME/movra/settings.conf, or under ~/.config when that is unset.
-    static std::string defaultPath();
+    // $XDG_CONFIG_HOME/movra/settings.conf, or under $HOME/.config when that
+    // is not an absolute path; nothing when neither is.
+    static std::optional<std::string> defaultPath();
 
     const std::string& getPath() const { return path; }
     WindowSettings read(std::ostream& complaints) const;
+    // The size is brought into the range read accepts, so that what is
+    // written is always read back.
     bool write(const WindowSettings& settings, std::ostream& complaints) const;
 
 private:

@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "app/CommandLine.h"
 #include "app/KelvoGUI.h"
@@ -11,6 +13,12 @@ namespace {
 
 // The code BSD's sysexits gives a command used the wrong way.
 constexpr int usageError = 64;
+
+// Without a home there is nowhere the settings belong; guessing one, such as
+// the file system's root, would scatter them.
+const char* const noSettingsFolder =
+    "movra: no folder for settings (XDG_CONFIG_HOME and HOME are unset or not absolute paths); "
+    "the window is not remembered\n";
 
 }  // namespace
 
@@ -32,8 +40,13 @@ int main(int argc, char** argv) {
     }
 
     kelvo::PixelMemory::install();
-    const kelvo::SettingsFile settingsFile(kelvo::SettingsFile::defaultPath());
-    const kelvo::WindowSettings remembered = settingsFile.read(std::cerr);
+    std::optional<kelvo::SettingsFile> settingsFile;
+    if (auto path = kelvo::SettingsFile::defaultPath()) {
+        settingsFile.emplace(std::move(*path));
+    } else {
+        std::cerr << noSettingsFolder;
+    }
+    const kelvo::WindowSettings remembered = settingsFile ? settingsFile->read(std::cerr) : kelvo::WindowSettings();
     kelvo::WindowSettings start = remembered;
     start.fullscreen = options.getFullscreen().value_or(remembered.fullscreen);
 
@@ -54,6 +67,8 @@ int main(int argc, char** argv) {
         last.fullscreen = remembered.fullscreen;
     }
     game.shutdown();
-    settingsFile.write(last, std::cerr);
+    if (settingsFile) {
+        settingsFile->write(last, std::cerr);
+    }
     return game.getExitCode();
 }

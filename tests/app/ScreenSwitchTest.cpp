@@ -5,6 +5,7 @@
 
 #include "draw/ComposedDrawing.h"
 #include "screens/ScreenId.h"
+#include "support/AppEvents.h"
 #include "support/GameFixture.h"
 
 namespace kelvo {
@@ -142,6 +143,24 @@ TEST_F(ScreenSwitchTest, BackButtonFinishesAGameUnderWay) {
 
 // The switch's two pictures stand on every screen that has the switch, so
 // whichever screen it is clicked on, every screen shows the one that fits.
+// One movement may carry the pointer from one lit button straight onto
+// another; a press there acts on that button alone.
+TEST_F(ScreenSwitchTest, APressAfterAJumpFromStartOntoAboutShowsAboutAndStartsNoGame) {
+    const auto centreOf = [&](const char* name) {
+        IDrawing* button = drawing(name);
+        return Point(button->getPosition().x + button->getWidth() / 2,
+                     button->getPosition().y + button->getHeight() / 2);
+    };
+    const Point start = centreOf("startF");
+    pointAt(start.x, start.y);
+    ASSERT_TRUE(shows(menuScreen, "startN"));
+    const Point about = centreOf("aboutF");
+    gui.dispatch(test::appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_AXES, about.x, about.y));
+    gui.dispatch(test::appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, about.x, about.y));
+    EXPECT_TRUE(onScreen(aboutScreen));
+    EXPECT_EQ(gui.getStartStep(), 12) << "a game started";
+}
+
 TEST_F(ScreenSwitchTest, SoundSwitchShowsItsStateOnEveryScreen) {
     struct Clicks {
         int offOn;

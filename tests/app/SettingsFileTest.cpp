@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -12,6 +14,12 @@
 #include "app/SettingsFile.h"
 
 namespace kelvo {
+
+// A failure shows the settings as the file would say them.
+void PrintTo(const WindowSettings& settings, std::ostream* out) {
+    *out << settings.width << "x" << settings.height << (settings.fullscreen ? " fullscreen" : " windowed");
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,16 +90,36 @@ TEST_F(SettingsFileTest, ADamagedFileGivesTheDefaultsAndOneLineOfComplaint) {
     }
 }
 
-TEST_F(SettingsFileTest, AMissingOrUnreadableFileGivesTheDefaultsAndOneLine) {
-    for (const bool folderInItsPlace : {false, true}) {
-        SCOPED_TRACE(folderInItsPlace ? "a folder in its place" : "missing");
-        if (folderInItsPlace) {
-            fs::create_directories(path());
-        }
+// Every first run finds no file, and no folder either; that is no fault.
+TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsAndSaysNothing) {
+    const std::string missing[] = {path(), (folder / "not-made" / "movra" / "settings.conf").string()};
+    for (const std::string& file : missing) {
+        SCOPED_TRACE(file);
+        std::ostringstream complaints;
+        EXPECT_EQ(SettingsFile(file).read(complaints), WindowSettings());
+        EXPECT_EQ(complaints.str(), "");
+    }
+}
+
+TEST_F(SettingsFileTest, AnUnreadableFileGivesTheDefaultsAndOneLine) {
+    struct Unreadable {
+        const char* what;
+        void (*make)(const fs::path& file);
+    };
+    const Unreadable unreadable[] = {
+        {"a folder in its place", [](const fs::path& file) { fs::create_directories(file); }},
+        // Opening a link to itself fails for anyone, root included.
+        {"a link to itself", [](const fs::path& file) { fs::create_symlink(file.filename(), file); }},
+    };
+    for (const Unreadable& file : unreadable) {
+        SCOPED_TRACE(file.what);
+        fs::remove_all(folder / "movra");
+        fs::create_directories(folder / "movra");
+        file.make(path());
         std::ostringstream complaints;
         EXPECT_EQ(SettingsFile(path()).read(complaints), WindowSettings());
         const std::string said = complaints.str();
-        EXPECT_NE(said.find(folderInItsPlace ? "cannot be read" : "no settings yet"), std::string::npos) << said;
+        EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
     }
 }
@@ -115,6 +143,42 @@ TEST_F(SettingsFileTest, WritesTheWholeFileInFoldersItMakesAndReadsItBack) {
     EXPECT_EQ(entries, 1);
 }
 
+// A window manager may let the window become smaller than the file allows;
+// the file keeps the nearest size it accepts, so the rest of it survives.
+TEST_F(SettingsFileTest, ASizeOutOfRangeIsWrittenAsTheNearestOneThatReadsBack) {
+    struct Case {
+        int width, height;
+        int writtenWidth, writtenHeight;
+    };
+    const Case cases[] = {
+        {160, 90, SettingsFile::minWidth, SettingsFile::minHeight},
+        {0, -5, SettingsFile::minWidth, SettingsFile::minHeight},
+        {100000, 20000, SettingsFile::maxSide, SettingsFile::maxSide},
+        {299, 16385, SettingsFile::minWidth, SettingsFile::maxSide},
+        {SettingsFile::minWidth, SettingsFile::minHeight, SettingsFile::minWidth, SettingsFile::minHeight},
+        {SettingsFile::maxSide, SettingsFile::maxSide, SettingsFile::maxSide, SettingsFile::maxSide},
+        {1000, 500, 1000, 500},
+    };
+    for (const bool fullscreen : {false, true}) {
+        for (const Case& size : cases) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                         (fullscreen ? " fullscreen" : ""));
+            WindowSettings settings;
+            settings.width = size.width;
+            settings.height = size.height;
+            settings.fullscreen = fullscreen;
+            std::ostringstream complaints;
+            ASSERT_TRUE(SettingsFile(path()).write(settings, complaints)) << complaints.str();
+            WindowSettings expected;
+            expected.width = size.writtenWidth;
+            expected.height = size.writtenHeight;
+            expected.fullscreen = fullscreen;
+            EXPECT_EQ(SettingsFile(path()).read(complaints), expected);
+            EXPECT_EQ(complaints.str(), "");
+        }
+    }
+}
+
 // The new file replaces the old one in one step, so a write that cannot
 // finish leaves the old file as it was.
 TEST_F(SettingsFileTest, AWriteThatCannotFinishLeavesTheOldFileAndSaysSo) {
@@ -136,6 +200,64 @@ TEST_F(SettingsFileTest, AWriteThatCannotFinishLeavesTheOldFileAndSaysSo) {
     EXPECT_EQ(contents(), before);
     for (const auto& entry : fs::directory_iterator(folder / "movra")) {
         EXPECT_EQ(entry.path().filename(), "settings.conf") << "left behind";
+    }
+}
+
+// Where the settings live, from XDG_CONFIG_HOME and HOME as the environment
+// gives them; each test puts both back as they were.
+class SettingsPathTest : public ::testing::Test {
+protected:
+    static constexpr const char* variables[] = {"XDG_CONFIG_HOME", "HOME"};
+
+    void SetUp() override {
+        for (std::size_t i = 0; i < std::size(variables); ++i) {
+            const char* value = std::getenv(variables[i]);
+            before[i] = value ? std::optional<std::string>(value) : std::nullopt;
+        }
+    }
+    void TearDown() override {
+        for (std::size_t i = 0; i < std::size(variables); ++i) {
+            set(variables[i], before[i] ? before[i]->c_str() : nullptr);
+        }
+    }
+    // A null value unsets the variable.
+    static void set(const char* name, const char* value) {
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    std::optional<std::string> before[std::size(variables)];
+};
+
+// A relative or empty folder is ignored, as the base-directory convention
+// asks; with no absolute folder at all there is no file.
+TEST_F(SettingsPathTest, TheFileLivesUnderTheFirstAbsoluteFolderOrNowhere) {
+    struct Case {
+        const char* configHome;  // nullptr: unset
+        const char* home;        // nullptr: unset
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/ada", "/cfg/movra/settings.conf"},
+        {"/cfg", nullptr, "/cfg/movra/settings.conf"},
+        {nullptr, "/home/ada", "/home/ada/.config/movra/settings.conf"},
+        {"", "/home/ada", "/home/ada/.config/movra/settings.conf"},
+        {"relcfg", "/home/ada", "/home/ada/.config/movra/settings.conf"},
+        {"./cfg", "/home/ada", "/home/ada/.config/movra/settings.conf"},
+        {nullptr, nullptr, std::nullopt},
+        {"", "", std::nullopt},
+        {"relcfg", nullptr, std::nullopt},
+        {nullptr, "home/ada", std::nullopt},
+    };
+    for (const Case& environment : cases) {
+        SCOPED_TRACE(std::string("XDG_CONFIG_HOME=") + (environment.configHome ? environment.configHome : "(unset)") +
+                     " HOME=" + (environment.home ? environment.home : "(unset)"));
+        set("XDG_CONFIG_HOME", environment.configHome);
+        set("HOME", environment.home);
+        EXPECT_EQ(SettingsFile::defaultPath(), environment.path);
     }
 }
 

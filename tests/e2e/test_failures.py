@@ -146,6 +146,24 @@ class StartupFailures(harness.GameTestCase):
                 self.assertEqual(kinds, made_before)
                 calls.check_released(self)
 
+    def test_a_remembered_window_that_cannot_be_opened_gives_way_to_the_default_one(self):
+        cases = [
+            ("a window of 800x400", b"width=800\nheight=400\nfullscreen=no\n", "a 800x400 window"),
+            ("fullscreen", b"width=1200\nheight=600\nfullscreen=yes\n", "a fullscreen window"),
+        ]
+        for case, settings, remembered in cases:
+            with self.subTest(case), tempfile.TemporaryDirectory() as folder:
+                harness.write_settings(folder, settings)
+                calls = call_log.CallLog(folder, fail="al_create_display:1")
+                env = dict(calls.env(), XDG_CONFIG_HOME=folder)
+                game = self.start_game(env=env)
+                self.assertIn(["fail", "al_create_display", "1"], calls.lines())
+                displays = [details for kind, _, details in calls.created() if kind == "display"]
+                self.assertEqual(displays, [["1200", "600"]])
+                self.assertEqual(game.close(), 1)
+                self.assertEqual(harness.own_output(game.stderr),
+                                 "movra: %s cannot be opened; opening a 1200x600 window instead\n" % remembered)
+
     def test_without_a_sound_device_audio_fails_with_code_5(self):
         with tempfile.TemporaryDirectory() as folder:
             broken = os.path.join(folder, "no-sound.conf")

@@ -3,6 +3,7 @@ with the mouse at the scaled positions; the settings file that remembers it;
 and the command line. The real binary runs on a 1920x1080 virtual screen
 with a real window manager."""
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -72,6 +73,13 @@ class Resizing(WindowTestCase):
             self.assert_playable(game)
         self.assertEqual(game.close(), 1)
         self.assertEqual(harness.own_output(game.stderr), "")
+
+    def test_the_window_does_not_shrink_below_the_smallest_size_it_remembers(self):
+        game = self.start()
+        self.assertFalse(game.resize(160, 90), "the window took a size that the settings file refuses")
+        self.assertEqual(game.geometry()[2:], (300, 150))
+        self.assertTrue(game.wait_to_show("startF"), "the menu is not drawn in the smallest window")
+        self.assertEqual(game.close(), 1)
 
 
 class Fullscreen(WindowTestCase):
@@ -200,13 +208,47 @@ class NothingStale(WindowTestCase):
         self.assertEqual(game.close(), 1)
 
 
+class HoverAfterWindowChange(WindowTestCase):
+    """A window change brings another part of the picture under a pointer
+    that stands still: the button it leaves goes out, and a click acts only
+    on what lies under the pointer now."""
+
+    CHANGES = [
+        # case, fullscreen before, the change, fullscreen after (None: a window of the given size)
+        ("F11", False, lambda game: game.key("F11"), True),
+        ("Alt+Enter", False, lambda game: game.key("alt+Return"), True),
+        ("leaving fullscreen", True, lambda game: game.key("F11"), False),
+        ("a resize", False, lambda game: game.resize(800, 400), None),
+    ]
+
+    def test_start_lit_then_a_window_change_then_a_click_without_moving_starts_no_game(self):
+        for case, fullscreen_before, change, fullscreen_after in self.CHANGES:
+            with self.subTest(case):
+                game = self.start()
+                # Away from the screen's centre, where fullscreen would
+                # bring Start back under the pointer.
+                game.xdotool("windowmove", game.window, "0", "0")
+                if fullscreen_before:
+                    game.key("F11")
+                    self.assert_fullscreen(game, True)
+                self.assertTrue(game.wait_to_show("startF"), "no menu")
+                game.point_at(*harness.centre("startF"))
+                self.assertTrue(game.wait_to_show("startN"), "Start did not light up under the pointer")
+                change(game)
+                if fullscreen_after is None:
+                    self.assertEqual(game.geometry()[2:], (800, 400))
+                else:
+                    self.assert_fullscreen(game, fullscreen_after)
+                self.assertTrue(game.wait_to_show("startF"), "Start stayed lit with the pointer elsewhere")
+                game.xdotool("click", "1")
+                time.sleep(1)
+                self.assertTrue(game.shows("startF"), "a click without moving started a game")
+                self.assertEqual(game.close(), 1)
+
+
 def settings_text(config):
     with open(os.path.join(config, "movra", "settings.conf")) as settings:
         return settings.read()
-
-
-def leave_missing(config):
-    os.makedirs(os.path.join(config, "movra"), exist_ok=True)
 
 
 def make_unreadable(config):
@@ -216,7 +258,6 @@ def make_unreadable(config):
 
 
 DAMAGED_SETTINGS = [
-    ("missing", leave_missing),
     ("empty", lambda config: harness.write_settings(config, b"")),
     ("binary garbage", lambda config: harness.write_settings(config, bytes(range(256)) * 4)),
     ("a size of 0x0", lambda config: harness.write_settings(config, b"width=0\nheight=0\nfullscreen=no\n")),
@@ -226,6 +267,59 @@ DAMAGED_SETTINGS = [
 
 
 class Settings(WindowTestCase):
+    # Where the settings would land if the game took the file system's root for a home.
+    ROOT_SETTINGS = "/.config/movra/settings.conf"
+
+    @staticmethod
+    def file_state(path):
+        """Enough of a file to see whether it was written: a new file takes
+        the old one's place under a new inode."""
+        try:
+            found = os.stat(path)
+        except FileNotFoundError:
+            return None
+        return found.st_ino, found.st_mtime_ns
+
+    def start_with(self, env=None, command=None):
+        """The game with env over the harness's own settings folder, or run
+        through a command that changes the environment."""
+        game = desktop.ScaledGame(self.display, env=env, command=command)
+        self.addCleanup(game.kill)
+        return game.wait_for_window()
+
+    def test_a_first_run_says_nothing_and_leaves_its_window_for_the_next(self):
+        with tempfile.TemporaryDirectory() as config:
+            fresh = os.path.join(config, "not-made-yet")
+            game = self.start(fresh)
+            self.assert_fullscreen(game, False)
+            self.assertTrue(game.resize(1000, 500))
+            self.assertEqual(game.close(), 1)
+            self.assertEqual(harness.own_output(game.stderr), "")
+            self.assertEqual(settings_text(fresh).split("\n")[1:], ["width=1000", "height=500", "fullscreen=no", ""])
+
+    def test_a_relative_xdg_config_home_is_ignored_for_the_home_folder(self):
+        # The sound library keeps files of its own under the relative folder as
+        # it stands, which is then the game's folder, where it goes for its data.
+        self.addCleanup(shutil.rmtree, os.path.join(os.path.dirname(harness.GAME), "relcfg"), ignore_errors=True)
+        with tempfile.TemporaryDirectory() as home:
+            game = self.start_with({"XDG_CONFIG_HOME": "relcfg", "HOME": home})
+            self.assertTrue(game.resize(1000, 500))
+            self.assertEqual(game.close(), 1)
+            self.assertEqual(harness.own_output(game.stderr), "")
+            config = os.path.join(home, ".config")
+            self.assertTrue(os.path.isfile(os.path.join(config, "movra", "settings.conf")), "not under $HOME/.config")
+            self.assertIn("width=1000\n", settings_text(config))
+
+    def test_without_a_home_the_game_plays_remembers_nothing_and_says_so_once(self):
+        before = self.file_state(self.ROOT_SETTINGS)
+        game = self.start_with(command=["env", "-u", "HOME", "-u", "XDG_CONFIG_HOME", harness.GAME])
+        self.assert_playable(game)
+        self.assertEqual(game.close(), 1)
+        self.assertEqual(self.file_state(self.ROOT_SETTINGS), before, "settings written at the root")
+        lines = harness.own_output(game.stderr).splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertRegex(lines[0], r"^movra: .*HOME.*not remembered$")
+
     def test_a_damaged_settings_file_starts_the_game_at_its_defaults_with_one_line_on_stderr(self):
         for case, damage in DAMAGED_SETTINGS:
             with self.subTest(case), tempfile.TemporaryDirectory() as config:

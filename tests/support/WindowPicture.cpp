@@ -67,7 +67,7 @@ WindowPicture freshRedraw(KelvoGUI& gui) {
     const int height = al_get_display_height(display);
     al_set_target_backbuffer(display);
     al_clear_to_color(al_map_rgb(0, 0, 0));
-    const Letterbox fit(KelvoGUI::windowWidth, KelvoGUI::windowHeight, width, height);
+    const Letterbox fit(GameWindow::pictureWidth, GameWindow::pictureHeight, width, height);
     fit.drawIntoPicture();
     WindowPainter window;
     gui.getCurrentScreen()->paint(window);
