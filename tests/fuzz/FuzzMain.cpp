@@ -5,12 +5,21 @@
 // environment wins, so that a long run needs no other command line.
 //
 //   movra_fuzz [--seed S] [--runs R] [--events N] [--check-frames]
+//              [--reach-at-least games=G,verdicts=V,moves=M]
 //   movra_fuzz --replay FILE [--progress FILE]   plays one script in-process
 //   movra_fuzz --print SEED EVENTS               prints the script of a seed
 //
 // With --check-frames (or MOVRA_FUZZ_CHECK_FRAMES=1), every run of frames
 // that ends on a frame the game did not draw also compares the window with a
 // full redraw of the scene, so that no change goes undrawn.
+//
+// With --reach-at-least, the run also fails when its scripts, all together,
+// brought fewer games into play, fewer verdicts or fewer wagon moves than
+// given, so that a change to the script maker cannot quietly leave the
+// game's deeper states unvisited.
+//
+// The scripts switch fullscreen and resize the window, so they are meant
+// for a display with a window manager (tests/fuzz/with_window_manager.py).
 //
 // Further settings: MOVRA_FUZZ_IGNORE (invariants to look past, separated by
 // commas), MOVRA_FUZZ_TIMEOUT (seconds a step may take),
@@ -22,11 +31,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -34,6 +45,7 @@
 
 #include "fuzz/ChildRun.h"
 #include "fuzz/GameRunner.h"
+#include "fuzz/PlayTally.h"
 #include "fuzz/Script.h"
 #include "fuzz/ScriptMaker.h"
 #include "fuzz/Shrinker.h"
@@ -48,7 +60,11 @@ struct Settings {
     std::uint64_t seed = 1;
     int runs = 1;
     int events = 2000;
+    PlayTally::Reach leastReach;
 };
+
+// The line by which a child tells the parent how far its script got.
+const char* const reachMarker = "reached: ";
 
 long long setting(const char* name, long long fallback) {
     const char* value = std::getenv(name);
@@ -87,7 +103,9 @@ int replay(const std::string& path, const std::string& progressPath) {
         }
     });
     if (broken < 0) {
-        std::printf("all %zu steps held: %s\n", steps.size(), runner.tally().c_str());
+        const PlayTally::Reach reach = runner.tally().reach();
+        std::printf("all %zu steps held: %s\n%s%d games, %d verdicts, %d moves\n", steps.size(),
+                    runner.tally().summary().c_str(), reachMarker, reach.games, reach.verdicts, reach.moves);
         return 0;
     }
     const Violation& first = runner.violations().front();
@@ -119,6 +137,34 @@ std::string lineWith(const std::string& output, const std::string& marker) {
     const std::size_t begin = output.rfind('\n', at);
     const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
     return output.substr(from, output.find('\n', at) - from);
+}
+
+// How far a child's script got, from the line it ends with.
+PlayTally::Reach reachIn(const std::string& output) {
+    PlayTally::Reach reach;
+    const std::string line = lineWith(output, reachMarker);
+    if (!line.empty()) {
+        std::sscanf(line.c_str() + line.find(reachMarker) + std::strlen(reachMarker), "%d games, %d verdicts, %d moves",
+                    &reach.games, &reach.verdicts, &reach.moves);
+    }
+    return reach;
+}
+
+// Whether the scripts, all together, reached what was asked; what fell
+// short is printed.
+bool reachedEnough(const PlayTally::Reach& reached, const PlayTally::Reach& least) {
+    std::printf("reached in all: %d games in play, %d verdicts, %d wagon moves\n", reached.games, reached.verdicts,
+                reached.moves);
+    bool enough = true;
+    for (const auto& [what, got, wanted] : {std::make_tuple("games", reached.games, least.games),
+                                            std::make_tuple("verdicts", reached.verdicts, least.verdicts),
+                                            std::make_tuple("moves", reached.moves, least.moves)}) {
+        if (got < wanted) {
+            std::printf("fuzz: the scripts reached %d %s, fewer than the %d asked for\n", got, what, wanted);
+            enough = false;
+        }
+    }
+    return enough;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -173,6 +219,7 @@ int fuzz(Settings settings) {
     ChildRun child(ownPath(), setting("MOVRA_FUZZ_TIMEOUT", 60));
     int passed = 0;
     int failed = 0;
+    PlayTally::Reach reached;
     for (int run = 0; run < settings.runs; ++run) {
         const std::uint64_t seed = settings.seed + run;
         const std::vector<Step> steps = ScriptMaker(seed).make(settings.events);
@@ -180,6 +227,10 @@ int fuzz(Settings settings) {
         const ChildVerdict verdict = child.run(steps, false);
         if (!verdict.failed) {
             ++passed;
+            const PlayTally::Reach reach = reachIn(verdict.output);
+            reached.games += reach.games;
+            reached.verdicts += reach.verdicts;
+            reached.moves += reach.moves;
             std::printf("seed %llu: %.1f s, %s\n", static_cast<unsigned long long>(seed), secondsSince(start),
                         lineWith(verdict.output, "steps held").c_str());
             std::fflush(stdout);
@@ -192,12 +243,38 @@ int fuzz(Settings settings) {
         }
     }
     std::printf("fuzz: %d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    if (failed > 0) {
+        return 1;
+    }
+    return reachedEnough(reached, settings.leastReach) ? 0 : 1;
+}
+
+// "games=G,verdicts=V,moves=M", each part optional.
+bool parseReach(const std::string& text, PlayTally::Reach& least) {
+    std::stringstream parts(text);
+    std::string part;
+    while (std::getline(parts, part, ',')) {
+        const std::size_t equals = part.find('=');
+        if (equals == std::string::npos) return false;
+        const std::string name = part.substr(0, equals);
+        const int value = std::atoi(part.c_str() + equals + 1);
+        if (name == "games") {
+            least.games = value;
+        } else if (name == "verdicts") {
+            least.verdicts = value;
+        } else if (name == "moves") {
+            least.moves = value;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 int usage() {
     std::fputs(
         "usage: movra_fuzz [--seed S] [--runs R] [--events N] [--check-frames]\n"
+        "                  [--reach-at-least games=G,verdicts=V,moves=M]\n"
         "       movra_fuzz --replay FILE [--progress FILE]\n"
         "       movra_fuzz --print SEED EVENTS\n",
         stderr);
@@ -234,6 +311,8 @@ int main(int argc, char** argv) {
             settings.runs = std::stoi(options[i + 1]);
         } else if (options[i] == "--events") {
             settings.events = std::stoi(options[i + 1]);
+        } else if (options[i] == "--reach-at-least") {
+            if (!parseReach(options[i + 1], settings.leastReach)) return usage();
         } else {
             return usage();
         }

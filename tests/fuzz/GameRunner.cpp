@@ -1,10 +1,14 @@
 #include "fuzz/GameRunner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
 
 #include "draw/IDrawing.h"
+#include "draw/Letterbox.h"
+#include "fuzz/PointerCheck.h"
 #include "screens/Screen.h"
 #include "screens/ScreenId.h"
 #include "support/AppEvents.h"
@@ -13,6 +17,13 @@
 namespace kelvo::test {
 
 namespace {
+
+// The window system answers a change of the window within milliseconds;
+// once it has been silent this long, the change is over.
+constexpr double quietSeconds = 0.1;
+// Room for the window manager's frame at the right and bottom, so that a
+// resized window stays whole on the screen, where it can be read back.
+constexpr int frameRoom = 10;
 
 // Lent the menu's place while the start-up's own events are taken from the
 // queue, to tell when a redraw has really happened.
@@ -23,20 +34,37 @@ public:
     int draws = 0;
 };
 
+// What the window system sends as the window changes: the window uncovered
+// or grown, its new size, the focus coming and going.
+bool comesWithWindowChanges(const ALLEGRO_EVENT& event) {
+    switch (event.type) {
+        case ALLEGRO_EVENT_DISPLAY_EXPOSE:
+        case ALLEGRO_EVENT_DISPLAY_RESIZE:
+        case ALLEGRO_EVENT_DISPLAY_SWITCH_IN:
+        case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
+
+bool GameRunner::WindowState::operator!=(const WindowState& other) const {
+    return position != other.position || width != other.width || height != other.height ||
+           fullscreen != other.fullscreen;
+}
 
 GameRunner::GameRunner(std::set<std::string> ignored, bool checkFrames)
     : ignored(std::move(ignored)), checkFrames(checkFrames) {}
 
 GameRunner::~GameRunner() {
-    if (stray) {
-        al_destroy_event_queue(stray);
-    }
     if (started) {
         gui.shutdown();
     }
 }
 
+// The pointer starts just off the window's top left corner.
 bool GameRunner::start(std::string& problem) {
     try {
         gui.init();
@@ -49,10 +77,13 @@ bool GameRunner::start(std::string& problem) {
     al_stop_timer(gui.getPlayTimer());
     al_stop_timer(gui.getAnimTimer());
     emptyQueue();
-    stray = al_create_event_queue();
-    al_register_event_source(stray, al_get_display_event_source(gui.getDisplay()));
-    al_register_event_source(stray, al_get_keyboard_event_source());
-    al_register_event_source(stray, al_get_mouse_event_source());
+    handleWindowEvents(true);
+    if (!found.empty()) {
+        problem = found.front().detail;
+        return false;
+    }
+    const WindowState window = windowState();
+    pointer = Point(window.position.x - 1, window.position.y - 1);
     return true;
 }
 
@@ -78,15 +109,13 @@ void GameRunner::emptyQueue() {
 int GameRunner::play(const std::vector<Step>& steps, const std::function<void(int)>& onStep) {
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
         onStep(i);
+        const WindowState before = windowState();
         playStep(steps[i]);
+        if (found.empty()) {
+            handleWindowEvents(windowState() != before);
+        }
         if (checkFrames && found.empty() && steps[i].kind() == Step::Kind::Frames && lastFrameKept) {
             checkShownFrame();
-        }
-        if (found.empty() && stray && !al_is_event_queue_empty(stray)) {
-            ALLEGRO_EVENT event;
-            al_get_next_event(stray, &event);
-            found.push_back({"environment", "the window system sent event type " + std::to_string(event.type) +
-                                                ", so redraws would wait for it"});
         }
         if (!found.empty()) {
             return i;
@@ -112,30 +141,33 @@ void GameRunner::playStep(const Step& step) {
             }
             break;
         case Step::Kind::Rest:
-            redrawIfDue();
+            lastFrameKept = redrawIfDue();
             break;
         case Step::Kind::KeyChar:
-            send(appKeyEvent(gui, ALLEGRO_EVENT_KEY_CHAR, step.keycode()));
-            break;
         case Step::Kind::KeyDown:
-            send(appKeyEvent(gui, ALLEGRO_EVENT_KEY_DOWN, step.keycode()));
+        case Step::Kind::KeyUp: {
+            const ALLEGRO_EVENT_TYPE type = step.kind() == Step::Kind::KeyChar   ? ALLEGRO_EVENT_KEY_CHAR
+                                            : step.kind() == Step::Kind::KeyDown ? ALLEGRO_EVENT_KEY_DOWN
+                                                                                 : ALLEGRO_EVENT_KEY_UP;
+            ALLEGRO_EVENT event = appKeyEvent(gui, type, step.keycode());
+            event.keyboard.modifiers = step.modifiers();
+            send(event);
             break;
-        case Step::Kind::KeyUp:
-            send(appKeyEvent(gui, ALLEGRO_EVENT_KEY_UP, step.keycode()));
-            break;
+        }
         case Step::Kind::MoveTo:
-            pointer = centreOf(step.drawing());
-            send(appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_AXES, pointer.x, pointer.y));
+            movePointer(centreOf(step.drawing()));
             break;
         case Step::Kind::MoveAt:
-            pointer = Point(step.x(), step.y());
-            send(appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_AXES, pointer.x, pointer.y));
+            movePointer(Point(step.x(), step.y()));
             break;
         case Step::Kind::Press:
-            send(appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, pointer.x, pointer.y));
+            sendPointer(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN);
             break;
         case Step::Kind::Release:
-            send(appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_BUTTON_UP, pointer.x, pointer.y));
+            sendPointer(ALLEGRO_EVENT_MOUSE_BUTTON_UP);
+            break;
+        case Step::Kind::Resize:
+            resize(step.width(), step.height());
             break;
     }
 }
@@ -149,31 +181,119 @@ void GameRunner::send(const ALLEGRO_EVENT& event) {
     playTally.observe();
 }
 
-// One frame as the main loop makes it: the drawing tick, then the redraw,
-// which finds the queue empty.
-void GameRunner::redraw() {
-    send(timerTick(gui.getDrawTimer()));
-    if (found.empty()) {
+void GameRunner::sendFromWindowSystem(const ALLEGRO_EVENT& event) {
+    checker.beforeEvent(event);
+    gui.dispatch(event);
+    Violations seen;
+    checker.afterWindowEvent(event, seen);
+    report(seen);
+    playTally.observe();
+}
+
+void GameRunner::movePointer(Point inWindow) {
+    const Point window = windowState().position;
+    pointer = Point(window.x + inWindow.x, window.y + inWindow.y);
+    send(appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_AXES, inWindow.x, inWindow.y));
+}
+
+// A button event happens where the pointer is, which after a change of the
+// window is another place of the window.
+void GameRunner::sendPointer(ALLEGRO_EVENT_TYPE type) {
+    const Point window = windowState().position;
+    send(appMouseEvent(gui, type, pointer.x - window.x, pointer.y - window.y));
+}
+
+// The player drags the window's edge: the window really takes the new size,
+// kept whole on the screen, and the application hears of it by the resize
+// event the window manager would send. The library posts none for a resize
+// it makes itself.
+void GameRunner::resize(int width, int height) {
+    ALLEGRO_DISPLAY* display = gui.getDisplay();
+    if (al_get_display_flags(display) & ALLEGRO_FULLSCREEN_WINDOW) {
+        return;
+    }
+    const Point at = windowState().position;
+    ALLEGRO_MONITOR_INFO screen;
+    if (al_get_monitor_info(0, &screen)) {
+        width = std::max(1, std::min(width, screen.x2 - at.x - frameRoom));
+        height = std::max(1, std::min(height, screen.y2 - at.y - frameRoom));
+    }
+    if (!al_resize_display(display, width, height)) {
+        return;
+    }
+    ALLEGRO_EVENT event{};
+    event.display.type = ALLEGRO_EVENT_DISPLAY_RESIZE;
+    event.display.source = display;
+    event.display.timestamp = al_get_time();
+    event.display.x = at.x;
+    event.display.y = at.y;
+    event.display.width = al_get_display_width(display);
+    event.display.height = al_get_display_height(display);
+    send(event);
+    redrawIfDue();
+}
+
+// The window system's events, handled as the main loop handles them: each
+// in turn, then the redraw if no other waits. With untilQuiet, after a
+// change of the window, it waits for them until the window system falls
+// silent. The X server's own pointer stands still wherever it is and is no
+// player's; the crossings it reports as the window moves and grows under it
+// are taken away unheard, since the script's pointer is the only one the
+// game may hear of. Any other event from outside leaves the run unjudged.
+void GameRunner::handleWindowEvents(bool untilQuiet) {
+    ALLEGRO_EVENT_QUEUE* queue = gui.getEventQueue();
+    ALLEGRO_EVENT event;
+    while (found.empty() &&
+           (untilQuiet ? al_wait_for_event_timed(queue, &event, quietSeconds) : al_get_next_event(queue, &event))) {
+        if (event.any.source == al_get_mouse_event_source()) {
+            continue;
+        }
+        if (!comesWithWindowChanges(event)) {
+            found.push_back({"environment", "the window system sent event type " + std::to_string(event.type) +
+                                                ", which no change of the window brings"});
+            return;
+        }
+        sendFromWindowSystem(event);
         redrawIfDue();
+        lastFrameKept = false;
     }
 }
 
-void GameRunner::redrawIfDue() {
+// One frame as the main loop makes it: the drawing tick, then the redraw,
+// which finds the queue empty once the window system's events are handled.
+void GameRunner::redraw() {
+    send(timerTick(gui.getDrawTimer()));
+    if (found.empty()) {
+        handleWindowEvents(false);
+    }
+    if (found.empty()) {
+        lastFrameKept = redrawIfDue();
+    }
+}
+
+// Whether the window kept the frame it showed.
+bool GameRunner::redrawIfDue() {
     const std::uint64_t drawn = gui.getFramesDrawn();
     gui.redrawIfDue();
-    lastFrameKept = gui.getFramesDrawn() == drawn;
     Violations seen;
     checker.afterRedraw(seen);
     report(seen);
+    return gui.getFramesDrawn() == drawn;
 }
 
 // A frame that was not drawn must not have hidden a change: the window
-// shows what a full redraw would.
+// shows what a full redraw would. Reading the full redraw back from the back
+// buffer makes the software renderer draw the first frame after the
+// window's next change of size at the old size, which the game, reading
+// nothing back, never meets; showing the redraw, which is what the window
+// shows already, sets the renderer straight.
 void GameRunner::checkShownFrame() {
     const std::string difference = pictureDifference(shownInWindow(gui), freshRedraw(gui));
     if (!difference.empty()) {
         report({{"stale-frame", "the frame was not drawn, but " + difference}});
+        return;
     }
+    al_flip_display();
 }
 
 void GameRunner::report(const Violations& seen) {
@@ -184,14 +304,28 @@ void GameRunner::report(const Violations& seen) {
     }
 }
 
-// A name the application does not know stands for the window's corner.
+// Where the window shows the centre of a drawing, whatever its size. A name
+// the application does not know stands for the picture's corner.
 Point GameRunner::centreOf(const std::string& name) {
-    IDrawing* drawing = gui.getDrawing(name);
-    if (!drawing) {
-        return Point(0, 0);
+    Point centre(0, 0);
+    if (IDrawing* drawing = gui.getDrawing(name)) {
+        const Point p = drawing->getPosition();
+        centre = Point(p.x + drawing->getWidth() / 2, p.y + drawing->getHeight() / 2);
     }
-    const Point p = drawing->getPosition();
-    return Point(p.x + drawing->getWidth() / 2, p.y + drawing->getHeight() / 2);
+    const WindowState window = windowState();
+    const Letterbox fit(pictureWidth, pictureHeight, window.width, window.height);
+    return Point(static_cast<int>(std::floor(fit.left() + (centre.x + 0.5f) * fit.scale())),
+                 static_cast<int>(std::floor(fit.top() + (centre.y + 0.5f) * fit.scale())));
+}
+
+GameRunner::WindowState GameRunner::windowState() const {
+    ALLEGRO_DISPLAY* display = gui.getDisplay();
+    WindowState state;
+    al_get_window_position(display, &state.position.x, &state.position.y);
+    state.width = al_get_display_width(display);
+    state.height = al_get_display_height(display);
+    state.fullscreen = (al_get_display_flags(display) & ALLEGRO_FULLSCREEN_WINDOW) != 0;
+    return state;
 }
 
 }  // namespace kelvo::test

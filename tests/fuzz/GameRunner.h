@@ -18,8 +18,9 @@ namespace kelvo::test {
 
 // Plays a fuzz script on the real application in this process: the real
 // archive, window and sound, with the timers stopped so that only the
-// script's events arrive. Every event goes through dispatch() and is
-// followed by the invariant checks, every frame through redrawIfDue().
+// script's events and the window system's arrive. Every event goes through
+// dispatch() and is followed by the invariant checks, every frame through
+// redrawIfDue().
 class GameRunner {
 public:
     // Invariants named in ignored are not reported, so that a run can look
@@ -37,28 +38,44 @@ public:
     // before it is played.
     int play(const std::vector<Step>& steps, const std::function<void(int)>& onStep);
     const Violations& violations() const { return found; }
-    std::string tally() const { return playTally.summary(); }
+    const PlayTally& tally() const { return playTally; }
 
 private:
+    // What a change of the window alters: its place, its size, fullscreen.
+    struct WindowState {
+        Point position;
+        int width = 0;
+        int height = 0;
+        bool fullscreen = false;
+        bool operator!=(const WindowState& other) const;
+    };
+
     void emptyQueue();
     void playStep(const Step& step);
     void send(const ALLEGRO_EVENT& event);
+    void sendFromWindowSystem(const ALLEGRO_EVENT& event);
+    void movePointer(Point inWindow);
+    void sendPointer(ALLEGRO_EVENT_TYPE type);
+    void resize(int width, int height);
+    void handleWindowEvents(bool untilQuiet);
     void redraw();
-    void redrawIfDue();
+    bool redrawIfDue();
     void checkShownFrame();
     void report(const Violations& seen);
     Point centreOf(const std::string& name);
+    WindowState windowState() const;
 
     KelvoGUI gui;
     InvariantChecker checker{gui};
     PlayTally playTally{gui};
     std::set<std::string> ignored;
     bool checkFrames;
-    // The last redraw found the window showing its frame already.
+    // The last redraw found the window showing its frame already, and no
+    // window event came after it.
     bool lastFrameKept = false;
-    // Hears what the window system sends; nothing should come once started.
-    ALLEGRO_EVENT_QUEUE* stray = nullptr;
-    Point pointer{-1, -1};
+    // The pointer's place on the desktop, where it stays while the window
+    // moves and changes its size under it.
+    Point pointer;
     Violations found;
     bool started = false;
 };

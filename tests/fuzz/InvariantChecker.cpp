@@ -38,10 +38,18 @@ bool shows(const Screen* screen, const std::string& name) {
 
 InvariantChecker::InvariantChecker(KelvoGUI& gui) : gui(gui), train(gui) {}
 
+// The application judges the pointer anew where the window's change put
+// it, so that place counts as seen, as a movement's place does.
 void InvariantChecker::beforeEvent(const ALLEGRO_EVENT& event) {
     const Screen* screen = gui.getCurrentScreen();
+    const WindowMapping now = WindowMapping::of(gui.getDisplay());
+    if (now != window) {
+        window = now;
+        pointers.record(screen, pointer.place(window));
+    }
+    pointer.beforeEvent(screen, event, window);
     if (event.type == ALLEGRO_EVENT_MOUSE_AXES) {
-        pointers.record(screen, Point(event.mouse.x, event.mouse.y));
+        pointers.record(screen, pointer.place(window));
     }
     before.screen = screen;
     before.soundOn = gui.isSoundOn();
@@ -51,6 +59,13 @@ void InvariantChecker::beforeEvent(const ALLEGRO_EVENT& event) {
 }
 
 void InvariantChecker::afterEvent(const ALLEGRO_EVENT& event, Violations& found) {
+    afterAnyEvent(event, found);
+    pointer.checkHighlights(gui.getCurrentScreen(), WindowMapping::of(gui.getDisplay()), found);
+}
+
+void InvariantChecker::afterWindowEvent(const ALLEGRO_EVENT& event, Violations& found) { afterAnyEvent(event, found); }
+
+void InvariantChecker::afterAnyEvent(const ALLEGRO_EVENT& event, Violations& found) {
     if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) {
         checkPress(found);
     }
@@ -144,11 +159,15 @@ void InvariantChecker::checkStartSequence(Violations& found) {
 
 void InvariantChecker::checkPress(Violations& found) {
     const std::string button = actingButton();
-    if (button.empty() || pointers.sawOver(before.screen, gui.getDrawing(button))) {
+    if (button.empty()) {
         return;
     }
-    found.push_back({"press-unseen", "a press acted through " + button +
-                                         ", which the pointer was not seen over since the screen was entered"});
+    IDrawing* acting = gui.getDrawing(button);
+    if (!pointers.sawOver(before.screen, acting)) {
+        found.push_back({"press-unseen", "a press acted through " + button +
+                                             ", which the pointer was not seen over since the screen was entered"});
+    }
+    pointer.checkPress(acting, button.c_str(), WindowMapping::of(gui.getDisplay()), found);
 }
 
 // The button whose action the press had, told by its effect; none when the

@@ -4,6 +4,7 @@
 
 #include <allegro5/allegro.h>
 
+#include "fuzz/PointerCheck.h"
 #include "fuzz/PointerLog.h"
 #include "fuzz/TrainCheck.h"
 #include "fuzz/Violation.h"
@@ -19,14 +20,20 @@ namespace kelvo::test {
 // redraw: one picture of each button and signal shows, the sound switch
 // tells the truth, the how-to-play pages agree with their markers, the
 // start sequence shows the screens it should with a full clock, the train
-// is in order, and a press acts only through a button that the pointer was
-// seen over on this screen.
+// is in order, a press acts only through a button that the pointer was seen
+// over on this screen and that lies under the pointer now, and a settled
+// pointer sees no highlight elsewhere (see PointerCheck).
 class InvariantChecker {
 public:
     explicit InvariantChecker(KelvoGUI& gui);
 
     void beforeEvent(const ALLEGRO_EVENT& event);
+    // After an event of the script.
     void afterEvent(const ALLEGRO_EVENT& event, Violations& found);
+    // After an event the window system sent while the window changes. The
+    // application may not have heard of the whole change yet, so where the
+    // pointer lies is judged at the script's next event.
+    void afterWindowEvent(const ALLEGRO_EVENT& event, Violations& found);
     void afterRedraw(Violations& found);
 
 private:
@@ -38,6 +45,7 @@ private:
         std::string soundPicture;
     };
 
+    void afterAnyEvent(const ALLEGRO_EVENT& event, Violations& found);
     void checkState(Violations& found);
     void checkTwins(Violations& found);
     void checkPages(Violations& found);
@@ -50,6 +58,9 @@ private:
     KelvoGUI& gui;
     TrainCheck train;
     PointerLog pointers;
+    PointerCheck pointer;
+    // The window as the last event found it.
+    WindowMapping window;
     Before before;
 };
 

@@ -13,10 +13,20 @@ namespace kelvo::test {
 // delivered, and games that ended with a verdict or were left.
 class PlayTally {
 public:
+    // How far a script got: games that went through the start sequence into
+    // play, verdicts reached (won or lost), and wagons taken, parked or
+    // delivered.
+    struct Reach {
+        int games = 0;
+        int verdicts = 0;
+        int moves = 0;
+    };
+
     explicit PlayTally(KelvoGUI& gui);
 
     void observe();
     std::string summary() const;
+    Reach reach() const { return {shown, won + lost, taken + parked + delivered}; }
 
 private:
     struct Tracks {

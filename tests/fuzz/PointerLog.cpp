@@ -1,6 +1,6 @@
 #include "fuzz/PointerLog.h"
 
-#include "draw/IDrawing.h"
+#include "fuzz/PointerCheck.h"
 
 namespace kelvo::test {
 
@@ -13,11 +13,8 @@ bool PointerLog::sawOver(const Screen* screen, IDrawing* drawing) const {
     if (entry == seen.end() || !drawing) {
         return false;
     }
-    const Point p = drawing->getPosition();
-    const int right = p.x + drawing->getWidth();
-    const int bottom = p.y + drawing->getHeight();
     for (const auto& [x, y] : entry->second) {
-        if (p.x <= x && x <= right && p.y <= y && y <= bottom) {
+        if (inHoverArea(drawing, Point(x, y))) {
             return true;
         }
     }

@@ -13,10 +13,11 @@ class Screen;
 
 namespace kelvo::test {
 
-// Where each screen has seen the pointer since the current visit began. A
-// visit begins whenever the player goes to another screen; the start
-// sequence's own flips between the transition and the play screen are part
-// of the visit that the new game began.
+// Where in the picture each screen has seen the pointer since the current
+// visit began: the places of its movements, and the places a change of the
+// window moved it to. A visit begins whenever the player goes to another
+// screen; the start sequence's own flips between the transition and the
+// play screen are part of the visit that the new game began.
 class PointerLog {
 public:
     void record(const Screen* screen, Point pointer);

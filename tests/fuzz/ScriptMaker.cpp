@@ -46,8 +46,14 @@ const std::vector<std::vector<int>> plans = {
      ALLEGRO_KEY_D},
 };
 
-constexpr int windowWidth = 1200;
-constexpr int windowHeight = 600;
+// The screen of the fuzzer's display, which a fullscreen window fills.
+constexpr int desktopWidth = 1280;
+constexpr int desktopHeight = 720;
+// How far beyond the window's edges the pointer may be seen.
+constexpr int beyondEdge = 20;
+// Movements to one place after which the pointer has settled on any
+// screen: one more than the menu's three buttons with a highlight.
+constexpr int settleMoves = 4;
 
 }  // namespace
 
@@ -128,16 +134,18 @@ void ScriptMaker::onStartSequence() {
     }
     for (int i = below(mashing + 1); i > 0; --i) {
         const int choice = below(100);
-        if (choice < 70) {
+        if (choice < 68) {
             add(Step::key(Step::Kind::KeyChar, gameKeys[below(gameKeys.size())]));
-        } else if (choice < 80) {
+        } else if (choice < 78) {
             pointAt(buttons[below(buttons.size())]);
-        } else if (choice < 88) {
+        } else if (choice < 86) {
             add(Step::tick(Step::Kind::Press));
-        } else if (choice < 95) {
+        } else if (choice < 93) {
             add(Step::frames(1 + below(3)));
-        } else {
+        } else if (choice < 97) {
             add(Step::tick(Step::Kind::Play));
+        } else {
+            windowChange();
         }
     }
     const bool leaving = startTicks == leaveAtTick;
@@ -174,7 +182,7 @@ void ScriptMaker::onPlay() {
     } else if (choice < 750) {
         pointAt(buttons[below(buttons.size())]);
     } else if (choice < 800) {
-        add(Step::moveAt(below(windowWidth), below(windowHeight)));
+        pointAnywhere();
     } else if (choice < 850) {
         add(Step::tick(Step::Kind::Press));
     } else if (choice < 880) {
@@ -184,8 +192,10 @@ void ScriptMaker::onPlay() {
     } else if (choice < 930) {
         click("impossibleF");
         secondsPlayed = gameSeconds + 1;
-    } else {
+    } else if (choice < 980) {
         add(Step::tick(Step::Kind::Anim));
+    } else {
+        windowChange();
     }
 }
 
@@ -241,7 +251,7 @@ void ScriptMaker::gameMove() {
 
 // Anything at all, whatever the screen.
 void ScriptMaker::stray() {
-    switch (below(10)) {
+    switch (below(13)) {
         case 0:
             add(Step::tick(Step::Kind::Anim));
             break;
@@ -261,7 +271,7 @@ void ScriptMaker::stray() {
             add(Step::key(chance(0.5) ? Step::Kind::KeyDown : Step::Kind::KeyUp, anyKeys[below(anyKeys.size() - 1)]));
             break;
         case 6:
-            add(Step::moveAt(below(windowWidth), below(windowHeight)));
+            pointAnywhere();
             break;
         case 7:
             add(Step::tick(Step::Kind::Press));
@@ -269,33 +279,109 @@ void ScriptMaker::stray() {
         case 8:
             add(Step::tick(Step::Kind::Rest));
             break;
-        default:
+        case 9:
             add(Step::tick(Step::Kind::Release));
+            break;
+        case 10:
+            switchFullscreen();
+            break;
+        case 11:
+            resizeWindow();
+            break;
+        default:
+            restPointer();
             break;
     }
 }
 
+void ScriptMaker::windowChange() {
+    if (chance(0.5)) {
+        switchFullscreen();
+    } else {
+        resizeWindow();
+    }
+}
+
+// F11 or Alt+Enter, mostly the character alone, sometimes the whole stroke.
+void ScriptMaker::switchFullscreen() {
+    const bool alt = chance(0.35);
+    const int key = alt ? ALLEGRO_KEY_ENTER : ALLEGRO_KEY_F11;
+    const int modifiers = alt ? ALLEGRO_KEYMOD_ALT : 0;
+    if (chance(0.7)) {
+        add(Step::key(Step::Kind::KeyChar, key, modifiers));
+    } else {
+        keyStroke(key, modifiers);
+    }
+    fullscreen = !fullscreen;
+}
+
+// A tiny window, the picture's own size or any size the screen holds. A
+// fullscreen window cannot be resized, and a player mostly leaves
+// fullscreen first.
+void ScriptMaker::resizeWindow() {
+    if (fullscreen && chance(0.7)) {
+        switchFullscreen();
+    }
+    const int size = below(10);
+    int width = 1200;
+    int height = 600;
+    if (size < 3) {
+        width = 40 + below(280);
+        height = 20 + below(180);
+    } else if (size >= 5) {
+        width = 160 + below(desktopWidth - 160);
+        height = 90 + below(desktopHeight - 90);
+    }
+    add(Step::resize(width, height));
+    if (!fullscreen) {
+        windowWidth = width;
+        windowHeight = height;
+    }
+}
+
+// Anywhere in the window, the bars and a little beyond its edges included.
+void ScriptMaker::pointAnywhere() {
+    const int width = fullscreen ? desktopWidth : windowWidth;
+    const int height = fullscreen ? desktopHeight : windowHeight;
+    add(Step::moveAt(below(width + 2 * beyondEdge) - beyondEdge, below(height + 2 * beyondEdge) - beyondEdge));
+}
+
+// The pointer comes to rest somewhere and settles there.
+void ScriptMaker::restPointer() {
+    pointAnywhere();
+    const Step rest = steps.back();
+    for (int i = 1; i < settleMoves; ++i) {
+        add(rest);
+    }
+}
+
 // The first movement swaps in the highlighted twin, the second lets the
-// twin see the pointer, as a real pointer's many small movements would.
-// Often no other event waits then, and the lit button is drawn at once.
+// twin see the pointer, as a real pointer's many small movements would;
+// sometimes the pointer stays until it has settled. Often no other event
+// waits then, and the lit button is drawn at once.
 void ScriptMaker::pointAt(const std::string& button) {
-    add(Step::moveTo(button));
-    add(Step::moveTo(button));
+    for (int i = chance(0.4) ? settleMoves : 2; i > 0; --i) {
+        add(Step::moveTo(button));
+    }
     if (chance(0.3)) {
         add(Step::tick(Step::Kind::Rest));
     }
 }
 
+// Now and then the window changes under the pointer before the press.
 void ScriptMaker::click(const std::string& button) {
     pointAt(button);
+    if (chance(0.03)) {
+        windowChange();
+    }
     add(Step::tick(Step::Kind::Press));
     add(Step::tick(Step::Kind::Release));
 }
 
-void ScriptMaker::keyStroke(int keycode) {
-    add(Step::key(Step::Kind::KeyDown, keycode));
-    add(Step::key(Step::Kind::KeyChar, keycode));
-    add(Step::key(Step::Kind::KeyUp, keycode));
+void ScriptMaker::keyStroke(int keycode, int modifiers) {
+    add(Step::key(Step::Kind::KeyDown, keycode, modifiers));
+    add(Step::key(Step::Kind::KeyChar, keycode, modifiers));
+    add(Step::key(Step::Kind::KeyUp, keycode, modifiers));
 }
 
 int ScriptMaker::below(int bound) { return static_cast<int>(random() % static_cast<std::uint64_t>(bound)); }

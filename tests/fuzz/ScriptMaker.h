@@ -18,6 +18,9 @@ namespace kelvo::test {
 // at any of its ticks, while a key is held or keys are mashed; others are
 // played, partly to a plan (park a wagon, deliver one, fetch one back),
 // until the player leaves, declares them impossible or the clock runs out.
+// Now and then the player resizes the window or switches fullscreen, at any
+// moment: during the start sequence, while the crane moves, on a verdict,
+// even between pointing at a button and pressing it.
 class ScriptMaker {
 public:
     explicit ScriptMaker(std::uint64_t seed);
@@ -35,11 +38,16 @@ private:
     void leave();
     void gameMove();
     void stray();
+    void windowChange();
+    void switchFullscreen();
+    void resizeWindow();
 
     void add(const Step& step) { steps.push_back(step); }
     void click(const std::string& button);
     void pointAt(const std::string& button);
-    void keyStroke(int keycode);
+    void pointAnywhere();
+    void restPointer();
+    void keyStroke(int keycode, int modifiers = 0);
 
     int below(int bound);
     bool chance(double probability);
@@ -56,6 +64,10 @@ private:
     int secondsPlayed = 0;
     int patience = 40;
     std::deque<int> plan;
+    // The window as the player last made it.
+    bool fullscreen = false;
+    int windowWidth = 1200;
+    int windowHeight = 600;
 };
 
 }  // namespace kelvo::test

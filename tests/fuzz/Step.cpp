@@ -13,14 +13,18 @@ namespace {
 const std::pair<const char*, int> keyNames[] = {
     {"Up", ALLEGRO_KEY_UP}, {"Down", ALLEGRO_KEY_DOWN}, {"Left", ALLEGRO_KEY_LEFT},
     {"Right", ALLEGRO_KEY_RIGHT}, {"A", ALLEGRO_KEY_A}, {"D", ALLEGRO_KEY_D},
-    {"Escape", ALLEGRO_KEY_ESCAPE}, {"Space", ALLEGRO_KEY_SPACE},
+    {"Escape", ALLEGRO_KEY_ESCAPE}, {"Space", ALLEGRO_KEY_SPACE}, {"F11", ALLEGRO_KEY_F11},
+    {"Enter", ALLEGRO_KEY_ENTER},
 };
+
+// Written before the key's name while Alt is held, as in "Alt+Enter".
+const std::string altPrefix = "Alt+";
 
 const std::pair<const char*, Step::Kind> wordKinds[] = {
     {"anim", Step::Kind::Anim},       {"play", Step::Kind::Play},       {"draw", Step::Kind::Draw},
     {"frames", Step::Kind::Frames},   {"rest", Step::Kind::Rest},       {"char", Step::Kind::KeyChar},
     {"down", Step::Kind::KeyDown},    {"up", Step::Kind::KeyUp},        {"move", Step::Kind::MoveTo},
-    {"press", Step::Kind::Press},     {"release", Step::Kind::Release},
+    {"press", Step::Kind::Press},     {"release", Step::Kind::Release}, {"resize", Step::Kind::Resize},
 };
 
 std::optional<int> keycodeNamed(const std::string& name) {
@@ -55,9 +59,10 @@ Step Step::frames(int count) {
     return step;
 }
 
-Step Step::key(Kind kind, int keycode) {
+Step Step::key(Kind kind, int keycode, int modifiers) {
     Step step(kind);
     step.keycode_ = keycode;
+    step.modifiers_ = modifiers;
     return step;
 }
 
@@ -71,6 +76,13 @@ Step Step::moveAt(int x, int y) {
     Step step(Kind::MoveAt);
     step.x_ = x;
     step.y_ = y;
+    return step;
+}
+
+Step Step::resize(int width, int height) {
+    Step step(Kind::Resize);
+    step.width_ = width;
+    step.height_ = height;
     return step;
 }
 
@@ -100,9 +112,14 @@ std::optional<Step> Step::parse(const std::string& line) {
         case Kind::KeyUp: {
             std::string name;
             words >> name;
+            int modifiers = 0;
+            if (name.rfind(altPrefix, 0) == 0) {
+                modifiers = ALLEGRO_KEYMOD_ALT;
+                name.erase(0, altPrefix.size());
+            }
             const std::optional<int> code = keycodeNamed(name);
             if (!code) return std::nullopt;
-            return key(*kind, *code);
+            return key(*kind, *code, modifiers);
         }
         case Kind::MoveTo: {
             std::string target;
@@ -112,6 +129,12 @@ std::optional<Step> Step::parse(const std::string& line) {
             int y = 0;
             if (!(words >> y)) return std::nullopt;
             return moveAt(std::stoi(target), y);
+        }
+        case Kind::Resize: {
+            int width = 0;
+            int height = 0;
+            if (!(words >> width >> height) || width < 1 || height < 1) return std::nullopt;
+            return resize(width, height);
         }
         default:
             return tick(*kind);
@@ -126,11 +149,13 @@ std::string Step::line() const {
         case Kind::KeyChar:
         case Kind::KeyDown:
         case Kind::KeyUp:
-            return word + " " + keyName(keycode_);
+            return word + " " + (modifiers_ & ALLEGRO_KEYMOD_ALT ? altPrefix : "") + keyName(keycode_);
         case Kind::MoveTo:
             return word + " " + drawing_;
         case Kind::MoveAt:
             return word + " " + std::to_string(x_) + " " + std::to_string(y_);
+        case Kind::Resize:
+            return word + " " + std::to_string(width_) + " " + std::to_string(height_);
         default:
             return word;
     }

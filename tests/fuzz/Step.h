@@ -13,19 +13,32 @@ namespace kelvo::test {
 //   rest                        no event waits: the loop draws what is due,
 //                               a waiting tick or what the player changed
 //   char K | down K | up K      a key event; K is Up, Down, Left, Right, A,
-//                               D, Escape or Space
-//   move NAME                   the pointer to the centre of that drawing
-//   move X Y                    the pointer to a point of the window
+//                               D, Escape, Space, F11 or Enter, with "Alt+"
+//                               before it while Alt is held (char F11 and
+//                               char Alt+Enter switch fullscreen)
+//   move NAME                   the pointer to the centre of that drawing,
+//                               wherever the window shows it
+//   move X Y                    the pointer to a point of the window, in the
+//                               window's own pixels: on the picture, on a bar
+//                               or beyond the window's edge
 //   press | release             the first mouse button, where the pointer is
+//   resize W H                  the player drags the window's edge until it
+//                               is W by H pixels, or as near as the screen
+//                               allows; nothing while the window is fullscreen
+// The pointer stays where it is on the desktop while the window changes, so
+// after a resize or a fullscreen switch a press lands where that place now
+// lies in the window. The window system's own events after every step are
+// handled as the main loop would handle them.
 class Step {
 public:
-    enum class Kind { Anim, Play, Draw, Frames, Rest, KeyChar, KeyDown, KeyUp, MoveTo, MoveAt, Press, Release };
+    enum class Kind { Anim, Play, Draw, Frames, Rest, KeyChar, KeyDown, KeyUp, MoveTo, MoveAt, Press, Release, Resize };
 
     static Step tick(Kind kind);
     static Step frames(int count);
-    static Step key(Kind kind, int keycode);
+    static Step key(Kind kind, int keycode, int modifiers = 0);
     static Step moveTo(const std::string& drawing);
     static Step moveAt(int x, int y);
+    static Step resize(int width, int height);
 
     static std::optional<Step> parse(const std::string& line);
     std::string line() const;
@@ -33,9 +46,12 @@ public:
     Kind kind() const { return kind_; }
     int count() const { return count_; }
     int keycode() const { return keycode_; }
+    int modifiers() const { return modifiers_; }
     const std::string& drawing() const { return drawing_; }
     int x() const { return x_; }
     int y() const { return y_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
     // The same step with a smaller frame count, for the shrinker.
     Step withCount(int count) const;
@@ -46,9 +62,12 @@ private:
     Kind kind_;
     int count_ = 1;
     int keycode_ = 0;
+    int modifiers_ = 0;
     std::string drawing_;
     int x_ = 0;
     int y_ = 0;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace kelvo::test
