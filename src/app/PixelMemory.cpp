@@ -2,7 +2,6 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,17 +11,37 @@
 #include <mutex>
 
 #include <allegro5/allegro.h>
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
 
 namespace kelvo {
 
 namespace {
 
-// The largest block malloc will keep on its heap rather than map on its own;
-// the biggest texture, the how-to-play strip's, takes 13 MB.
-constexpr int heapBlockLimit = 32 << 20;
-// Start-up's textures and the renderer's and sound library's buffers come to
-// some 45 MB of heap.
-constexpr int heapReserve = 64 << 20;
+// malloc refuses a block larger than PTRDIFF_MAX, in which not every two
+// addresses could be subtracted; so does this class, and a mapping's length,
+// the block and a huge page, cannot wrap round to a few bytes.
+constexpr std::size_t largestBlock = PTRDIFF_MAX;
+static_assert(largestBlock <= SIZE_MAX - PixelMemory::hugePage);
+
+// A memory checker follows the blocks of malloc, which it replaces, and not
+// those mapped here. The sanitizer build and a run under valgrind's memcheck
+// therefore leave every block to malloc, so that the checker sees every
+// picture's pixels: one never freed as much as a write past its end. (Told
+// of mapped blocks through its client requests instead, memcheck would find
+// each referenced from the table of mappings, and would miss a write into
+// a mapping's unused tail.)
+bool mapsBigBlocks() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#elif __has_include(<valgrind/valgrind.h>)
+    static const bool maps = !RUNNING_ON_VALGRIND;
+    return maps;
+#else
+    return true;
+#endif
+}
 
 struct Mapping {
     void* start;
@@ -74,43 +93,19 @@ void* allocateZeroedWithContext(size_t count, size_t size, int, const char*, con
 ALLEGRO_MEMORY_INTERFACE interface = {allocateWithContext, releaseWithContext, resizeWithContext,
                                       allocateZeroedWithContext};
 
-// Grows malloc's heap by the reserve at once, while the program is young and
-// the heap's top is small, and advises the reserve as huge pages. The heap
-// later grows with fresh pages of its own, and trims itself down to the
-// reserve, never into it.
-void reserveHeap() {
-    mallopt(M_TOP_PAD, heapReserve);
-    mallopt(M_TRIM_THRESHOLD, heapReserve);
-    // A block bigger than all the heap has free makes it grow by the block and the pad.
-    void* volatile growth = std::malloc(mallinfo2().fordblks + 1);
-    std::free(growth);
-    const std::uintptr_t top = mallinfo2().keepcost;
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    const std::uintptr_t step = PixelMemory::hugePage;
-    const std::uintptr_t from = (end - top + step - 1) / step * step;
-    const std::uintptr_t to = end / step * step;
-    if (top >= step && to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-}
-
 }  // namespace
 
-// The renderer and the sound library take their memory from malloc, out of
-// the interface's reach: every texture's pixels are a block of the renderer.
-// Those blocks stay on malloc's heap, whose reserve is in huge pages, so that
-// start-up faults them in 2 MB at a time. Mapped on their own instead, the
-// renderer's per-frame buffers would also be faulted in anew on every frame.
-void PixelMemory::install() {
-    al_set_memory_interface(&interface);
-    mallopt(M_MMAP_THRESHOLD, heapBlockLimit);
-    reserveHeap();
+void PixelMemory::install() { al_set_memory_interface(&interface); }
+
+void* PixelMemory::allocate(std::size_t size) {
+    if (size > largestBlock) return nullptr;
+    return size >= hugePage && mapsBigBlocks() ? mapped(size) : std::malloc(size);
 }
 
-void* PixelMemory::allocate(std::size_t size) { return size >= hugePage ? mapped(size) : std::malloc(size); }
-
 void* PixelMemory::allocateZeroed(std::size_t count, std::size_t size) {
-    if (size != 0 && count > SIZE_MAX / size) return nullptr;
+    if (size != 0 && count > largestBlock / size) return nullptr;
     const std::size_t total = count * size;
-    return total >= hugePage ? mapped(total) : std::calloc(count, size);
+    return total >= hugePage && mapsBigBlocks() ? mapped(total) : std::calloc(count, size);
 }
 
 void* PixelMemory::resize(void* block, std::size_t size) {
@@ -119,8 +114,9 @@ void* PixelMemory::resize(void* block, std::size_t size) {
         release(block);
         return nullptr;
     }
+    if (size > largestBlock) return nullptr;
     const std::size_t oldSize = mappedSize(block);
-    if (oldSize == 0 && size < hugePage) return std::realloc(block, size);
+    if (oldSize == 0 && (size < hugePage || !mapsBigBlocks())) return std::realloc(block, size);
     void* moved = allocate(size);
     if (!moved) return nullptr;
     std::memcpy(moved, block, std::min(size, oldSize ? oldSize : malloc_usable_size(block)));

@@ -11,8 +11,10 @@ namespace kelvo {
 // machine those faults took longer than decoding the pictures. Blocks of at
 // least one huge page are therefore mapped on their own, with their whole
 // 2 MB stretches in huge pages where the system allows them and the rest in
-// ordinary pages; every smaller block comes from the usual allocator, whose
-// heap keeps a reserve in huge pages for the textures' own pixels.
+// ordinary pages; every smaller block comes from the usual allocator. Under
+// a memory checker (the sanitizer build, valgrind's memcheck) every block is
+// the usual allocator's, so that the checker sees every picture. Like
+// malloc, it refuses a size larger than PTRDIFF_MAX.
 class PixelMemory {
 public:
     static constexpr std::size_t hugePage = std::size_t(2) << 20;

@@ -1,5 +1,6 @@
 #include "assets/PictureDecoder.h"
 
+#include <system_error>
 #include <utility>
 
 namespace kelvo {
@@ -14,7 +15,13 @@ constexpr ALLEGRO_PIXEL_FORMAT decodedFormat = ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE
 
 PictureDecoder::PictureDecoder(std::vector<std::string> paths)
     : paths(std::move(paths)), decoded(this->paths.size(), nullptr) {
-    worker = std::thread(&PictureDecoder::decodeAll, this, al_get_new_file_interface());
+    try {
+        worker = std::thread(&PictureDecoder::decodeAll, this, al_get_new_file_interface());
+    } catch (const std::system_error&) {
+        // A system out of threads must still start the game: with nothing
+        // decoded ahead, take decodes each picture as it is asked for.
+        finished = true;
+    }
 }
 
 PictureDecoder::~PictureDecoder() {
@@ -23,7 +30,7 @@ PictureDecoder::~PictureDecoder() {
         stopping = true;
     }
     changed.notify_all();
-    worker.join();
+    if (worker.joinable()) worker.join();
     for (ALLEGRO_BITMAP* bitmap : decoded) {
         if (bitmap) al_destroy_bitmap(bitmap);
     }

@@ -24,9 +24,11 @@ public:
     static constexpr std::size_t lookahead = 8;
 
     // Starts decoding at once, so the image codecs must be ready. Pictures
-    // are read through the caller's file interface.
+    // are read through the caller's file interface. When the system gives no
+    // thread, the caller decodes each picture as it takes it: the same
+    // pictures in the same order, with the same failures.
     explicit PictureDecoder(std::vector<std::string> paths);
-    // Waits for the thread, then destroys every picture not taken.
+    // Waits for the thread, if there is one, then destroys every picture not taken.
     ~PictureDecoder();
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <allegro5/allegro.h>
+#include <valgrind/memcheck.h>
 
 #include "app/PixelMemory.h"
 
@@ -20,6 +21,16 @@ constexpr std::size_t megabyte = std::size_t(1) << 20;
 constexpr std::size_t sizes[] = {1, 4096, PixelMemory::hugePage - 1, PixelMemory::hugePage, 2880000, 13200000};
 
 bool alignedTo(const void* block, std::size_t step) { return reinterpret_cast<std::uintptr_t>(block) % step == 0; }
+
+// The sanitizer build and a run under valgrind's memcheck leave every block
+// to malloc, which the checker replaces.
+bool underAMemoryChecker() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return RUNNING_ON_VALGRIND;
+#endif
+}
 
 void fill(void* block, std::size_t size, unsigned seed) {
     auto* bytes = static_cast<unsigned char*>(block);
@@ -43,15 +54,26 @@ bool allZero(const void* block, std::size_t size) {
     return true;
 }
 
-TEST(PixelMemory, GivesAlignedBlocksThatHoldWhatIsWrittenAndBigOnesStartOnAHugePage) {
+TEST(PixelMemory, GivesAlignedBlocksThatHoldWhatIsWritten) {
     for (std::size_t size : sizes) {
         SCOPED_TRACE(size);
         void* block = PixelMemory::allocate(size);
         ASSERT_NE(block, nullptr);
         EXPECT_TRUE(alignedTo(block, 16));
-        EXPECT_EQ(alignedTo(block, PixelMemory::hugePage), size >= PixelMemory::hugePage);
         fill(block, size, 7);
         EXPECT_EQ(firstDifference(block, size, 7), size);
+        PixelMemory::release(block);
+    }
+}
+
+TEST(PixelMemory, BlocksOfAHugePageAndMoreStartOnOne) {
+    if (underAMemoryChecker()) {
+        GTEST_SKIP() << "a memory checker's run leaves every block to malloc";
+    }
+    for (std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        void* block = PixelMemory::allocate(size);
+        EXPECT_EQ(alignedTo(block, PixelMemory::hugePage), size >= PixelMemory::hugePage);
         PixelMemory::release(block);
     }
 }
@@ -67,7 +89,31 @@ TEST(PixelMemory, ZeroedBlocksAreZeroEvenWhereTheAllocatorHadUsedTheMemoryBefore
         EXPECT_TRUE(allZero(block, size));
         PixelMemory::release(block);
     }
+}
+
+// Sizes no memory can hold: near the top of size_t a mapping's length, the
+// block and a huge page, would wrap round to a few bytes.
+constexpr std::size_t impossibleSizes[] = {SIZE_MAX, SIZE_MAX - 4095, SIZE_MAX - PixelMemory::hugePage,
+                                           std::size_t(PTRDIFF_MAX) + 1};
+
+TEST(PixelMemory, RefusesASizeNoMemoryCanHoldAsMallocDoesAndKeepsTheBlockARefusedResizeWasGiven) {
+    const std::size_t kept[] = {100, 3 * megabyte};
+    for (std::size_t size : impossibleSizes) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(PixelMemory::allocate(size), nullptr);
+        EXPECT_EQ(PixelMemory::allocateZeroed(1, size), nullptr);
+        EXPECT_EQ(PixelMemory::allocateZeroed(size, 1), nullptr);
+        for (std::size_t keptSize : kept) {
+            void* block = PixelMemory::allocate(keptSize);
+            fill(block, keptSize, 9);
+            EXPECT_EQ(PixelMemory::resize(block, size), nullptr) << "resizing " << keptSize;
+            EXPECT_EQ(firstDifference(block, keptSize, 9), keptSize);
+            PixelMemory::release(block);
+        }
+    }
+    // A count times a size that wraps round.
     EXPECT_EQ(PixelMemory::allocateZeroed(SIZE_MAX / 2, 3), nullptr);
+    EXPECT_EQ(PixelMemory::allocateZeroed(2, SIZE_MAX / 2 + 1), nullptr);
 }
 
 struct Resize {
@@ -97,6 +143,46 @@ TEST(PixelMemory, ResizingKeepsTheContentsAcrossTheHugePageSize) {
     PixelMemory::release(nullptr);
 }
 
+// A picture's pixels must stay in a memory checker's sight, whatever their size.
+TEST(PixelMemoryDeathTest, UnderTheSanitizerAWriteJustPastAPicturesPixelsIsCaught) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only the sanitizer build checks every write";
+#else
+    for (std::size_t size : {std::size_t(2880000), std::size_t(13200000)}) {
+        SCOPED_TRACE(size);
+        auto* volatile pixels = static_cast<unsigned char*>(PixelMemory::allocate(size));
+        EXPECT_DEATH(pixels[size] = 1, "heap-buffer-overflow");
+        PixelMemory::release(pixels);
+    }
+#endif
+}
+
+// The bytes of every block memcheck keeps on its books, reachable or not.
+std::size_t bytesMemcheckKnows() {
+    VALGRIND_DO_QUICK_LEAK_CHECK;
+    std::size_t leaked = 0;
+    std::size_t dubious = 0;
+    std::size_t reachable = 0;
+    std::size_t suppressed = 0;
+    VALGRIND_COUNT_LEAKS(leaked, dubious, reachable, suppressed);
+    return leaked + dubious + reachable + suppressed;
+}
+
+// Run by the memcheck test under valgrind.
+TEST(PixelMemory, UnderMemcheckAPicturesPixelsAreOnItsBooks) {
+    if (!RUNNING_ON_VALGRIND) {
+        GTEST_SKIP() << "not running under valgrind";
+    }
+    for (std::size_t size : {std::size_t(2880000), std::size_t(13200000)}) {
+        SCOPED_TRACE(size);
+        const std::size_t before = bytesMemcheckKnows();
+        void* pixels = PixelMemory::allocate(size);
+        const std::size_t held = bytesMemcheckKnows();
+        PixelMemory::release(pixels);
+        EXPECT_GE(held, before + size);
+    }
+}
+
 // The flags the kernel keeps for the mapping that holds an address.
 std::string mappingFlags(const void* address) {
     const auto wanted = reinterpret_cast<std::uintptr_t>(address);
@@ -117,15 +203,6 @@ std::string mappingFlags(const void* address) {
     return "";
 }
 
-long residentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 bool hugePagesOnRequest() {
     std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string modes;
@@ -134,6 +211,9 @@ bool hugePagesOnRequest() {
 }
 
 TEST(PixelMemory, TheWholeHugePagesOfABigBlockAreAdvisedAsHugeAndItsTailIsNot) {
+    if (underAMemoryChecker()) {
+        GTEST_SKIP() << "a memory checker's run leaves every block to malloc";
+    }
     if (!hugePagesOnRequest()) {
         GTEST_SKIP() << "this system gives no huge pages on request";
     }
@@ -149,6 +229,9 @@ TEST(PixelMemory, TheWholeHugePagesOfABigBlockAreAdvisedAsHugeAndItsTailIsNot) {
 }
 
 TEST(PixelMemory, OnceInstalledTheLibraryAllocatesThroughIt) {
+    if (underAMemoryChecker()) {
+        GTEST_SKIP() << "a memory checker's run leaves every block to malloc";
+    }
     PixelMemory::install();
     void* big = al_malloc(3 * megabyte);
     void* small = al_calloc(10, 10);
@@ -159,27 +242,6 @@ TEST(PixelMemory, OnceInstalledTheLibraryAllocatesThroughIt) {
     al_set_memory_interface(nullptr);
     EXPECT_TRUE(bigOnAHugePage);
     EXPECT_TRUE(smallZeroed);
-}
-
-// The renderer keeps each texture's pixels in a block of malloc's.
-TEST(PixelMemory, OnceInstalledTheRenderersBlocksComeFromAHeapReserveInHugePagesThatCostsNothingUntilUsed) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps a heap of its own";
-#endif
-    if (!hugePagesOnRequest()) {
-        GTEST_SKIP() << "this system gives no huge pages on request";
-    }
-    const long before = residentKilobytes();
-    PixelMemory::install();
-    const long after = residentKilobytes();
-    const std::size_t size = 13200000;
-    unsigned char* volatile texture = static_cast<unsigned char*>(std::malloc(size));
-    // Its start may lie before the reserve's first 2 MB boundary, where the advice begins.
-    const std::string flags = mappingFlags(texture + size / 2);
-    std::free(texture);
-    al_set_memory_interface(nullptr);
-    EXPECT_NE(flags.find(" hg "), std::string::npos) << flags;
-    EXPECT_LT(after - before, 4096) << "installing touched the reserve";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -131,6 +133,48 @@ TEST_F(PictureDecoderTest, StopsAtAPictureThatFailsAndLeavesTheRestToTheCaller) 
     ALLEGRO_BITMAP* after = decoder.take(button);
     EXPECT_NE(after, nullptr);
     EXPECT_EQ(opened, untilTheFailure + opensPerPicture);
+    al_destroy_bitmap(first);
+    al_destroy_bitmap(after);
+}
+
+// While it lives, every new thread asks for a stack larger than the address
+// space, so the system refuses to make one, as it does when it runs out.
+class ThreadsRefused {
+public:
+    ThreadsRefused() {
+        pthread_getattr_default_np(&before);
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, std::size_t(1) << 62);
+        pthread_setattr_default_np(&huge);
+        pthread_attr_destroy(&huge);
+    }
+    ~ThreadsRefused() {
+        pthread_setattr_default_np(&before);
+        pthread_attr_destroy(&before);
+    }
+    ThreadsRefused(const ThreadsRefused&) = delete;
+    ThreadsRefused& operator=(const ThreadsRefused&) = delete;
+
+private:
+    pthread_attr_t before;
+};
+
+TEST_F(PictureDecoderTest, WithoutAThreadTheCallerDecodesEachPictureAsItTakesItWithTheSameFailures) {
+    ThreadsRefused refused;
+    PictureDecoder decoder({button, missing, strip});
+    EXPECT_EQ(openedAfterAPause(), 0);
+    ALLEGRO_BITMAP* first = decoder.take(button);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(al_get_bitmap_flags(first) & ALLEGRO_MEMORY_BITMAP);
+    EXPECT_EQ(opened, opensPerPicture);
+    EXPECT_EQ(decoder.take(missing), nullptr);
+    EXPECT_EQ(opened, opensPerPicture + opensPerMissingPicture);
+    ALLEGRO_BITMAP* after = decoder.take(strip);
+    ASSERT_NE(after, nullptr);
+    ALLEGRO_BITMAP* plain = al_load_bitmap(strip);
+    EXPECT_TRUE(samePixels(after, plain));
+    al_destroy_bitmap(plain);
     al_destroy_bitmap(first);
     al_destroy_bitmap(after);
 }

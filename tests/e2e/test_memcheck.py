@@ -1,8 +1,10 @@
 """valgrind's memcheck over the real binary: a start-up, a played game and a
 close, and each start-up failure: no invalid access and no lost memory in
 the game's own code. Third-party libraries' own keepings are listed in
-tests/support/valgrind.supp."""
+tests/support/valgrind.supp. memcheck must also see the pictures' buffers,
+however big, or a leaked picture would go unseen."""
 import os
+import subprocess
 import tempfile
 import zipfile
 
@@ -78,6 +80,15 @@ class Memcheck(harness.GameTestCase):
             code = no_sound.wait(timeout=600)
             self.assertIn("failed to initialize audio!\n", self.assert_clean(no_sound, code))
             self.assertEqual(code, 5)
+
+    def test_memcheck_keeps_a_pictures_pixels_on_its_books(self):
+        unit_tests = os.path.join(harness.BIN_DIR, "movra_tests")
+        run = subprocess.run(memcheck(unit_tests) + ["--gtest_filter=PixelMemory.UnderMemcheck*"],
+                             capture_output=True, text=True, timeout=600)
+        report = run.stdout + run.stderr
+        self.assertEqual(run.returncode, 0, report)
+        self.assertIn("[  PASSED  ] 1 test.", run.stdout)
+        self.assertNotIn("SKIPPED", run.stdout)
 
 
 if __name__ == "__main__":
