@@ -23,6 +23,7 @@ SVG_ICON = "usr/share/icons/hicolor/scalable/apps/movra.svg"
 # The project owns no domain, so its component id is the desktop file's
 # plain name rather than a reverse domain name.
 ACCEPTED_METAINFO_WARNINGS = {"cid-desktopapp-is-not-rdns"}
+GAME = "usr/lib/movra/movra"
 
 
 def run_tool(*command):
@@ -44,6 +45,9 @@ class Package(harness.GameTestCase):
         cls.deb = glob.glob(os.path.join(cls.workdir.name, "movra_*.deb"))[0]
         cls.root = os.path.join(cls.workdir.name, "root")
         subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True, timeout=TOOL_TIMEOUT)
+        # lintian is slow, so it runs once for every test that reads it. It
+        # tells of missing hardening only as information, so that is asked for.
+        cls.lintian = run_tool("lintian", "--display-info", cls.deb)
 
     @classmethod
     def tearDownClass(cls):
@@ -69,7 +73,7 @@ class Package(harness.GameTestCase):
         self.assertEqual(self.field("Section"), "games")
 
     def test_the_package_installs_the_game_for_a_desktop(self):
-        for path in ("usr/lib/movra/movra", "usr/lib/movra/data.dat", DESKTOP_ENTRY, METAINFO,
+        for path in (GAME, "usr/lib/movra/data.dat", DESKTOP_ENTRY, METAINFO,
                      "usr/share/man/man6/movra.6.gz", "usr/share/doc/movra/copyright",
                      "usr/share/doc/movra/changelog.gz", "usr/share/doc/movra/LICENSE"):
             self.assertTrue(os.path.isfile(self.installed(path)), path)
@@ -80,10 +84,31 @@ class Package(harness.GameTestCase):
         self.assertFalse(os.path.lexists(self.installed("usr/bin")))
 
     def test_lintian_finds_no_errors_or_warnings(self):
-        result = run_tool("lintian", self.deb)
-        complaints = [line for line in result.stdout.splitlines() if line.startswith(("E:", "W:"))]
+        complaints = [line for line in self.lintian.stdout.splitlines() if line.startswith(("E:", "W:"))]
         self.assertEqual(complaints, [])
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(self.lintian.returncode, 0, self.lintian.stdout + self.lintian.stderr)
+
+    def test_lintian_finds_the_game_hardened(self):
+        missing = [line for line in self.lintian.stdout.splitlines() if ": hardening-" in line]
+        self.assertEqual(missing, [])
+
+    def test_the_game_is_a_position_independent_executable_bound_at_start(self):
+        elf = run_tool("readelf", "--file-header", "--program-headers", "--dynamic", "--wide",
+                       self.installed(GAME)).stdout
+        self.assertEqual(re.findall(r"^\s*Type:\s+(\S+)", elf, re.M), ["DYN"])
+        flags = " ".join(re.findall(r"\(FLAGS_1\)\s+Flags:(.*)", elf)).split()
+        self.assertLessEqual({"NOW", "PIE"}, set(flags))
+        # Bound at start, the table of library addresses joins the data made
+        # read-only once relocated.
+        segments = re.findall(r"^\s+([A-Z_]+)\s+0x", elf, re.M)
+        self.assertIn("GNU_RELRO", segments)
+
+    def test_the_game_calls_the_checked_functions(self):
+        symbols = run_tool("readelf", "--dyn-syms", "--wide", self.installed(GAME)).stdout
+        names = {line.split()[7].split("@")[0] for line in symbols.splitlines() if len(line.split()) >= 8}
+        fortified = [name for name in names if re.fullmatch(r"__\w+_chk", name)]
+        self.assertNotEqual(fortified, [], "no fortified copy or print")
+        self.assertTrue("__stack_chk_fail" in names, "no stack protector")
 
     def test_the_desktop_entry_is_valid(self):
         result = run_tool("desktop-file-validate", self.installed(DESKTOP_ENTRY))
