@@ -2,7 +2,6 @@
 real window manager, and a game whose window may have any size, read and
 driven in the picture's own 1200x600 pixels."""
 import re
-import subprocess
 import time
 
 from PIL import Image
@@ -20,18 +19,11 @@ class DesktopDisplay(harness.VirtualDisplay):
 
     def __init__(self):
         super().__init__(screen="%dx%dx24" % SCREEN)
-        self.window_manager = subprocess.Popen(
-            ["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=virtual_display.die_with_parent)
-        deadline = time.time() + 20
-        while time.time() < deadline:
-            found = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
-                                   capture_output=True, text=True).stdout
-            if "window id" in found:
-                return
-            time.sleep(0.1)
-        self.stop()
-        raise RuntimeError("the window manager did not start")
+        try:
+            self.window_manager = virtual_display.start_window_manager(self)
+        except RuntimeError:
+            super().stop()
+            raise
 
     def stop(self):
         self.window_manager.terminate()

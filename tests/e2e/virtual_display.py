@@ -9,6 +9,7 @@ import os
 import signal
 import subprocess
 import sys
+import time
 
 PR_SET_PDEATHSIG = 1
 
@@ -45,6 +46,23 @@ class VirtualDisplay:
     def stop(self):
         self.process.terminate()
         self.process.wait(timeout=10)
+
+
+def start_window_manager(display):
+    """Openbox on the display, once it has taken charge of it; it honours
+    fullscreen and maximise requests and frames windows, as a desktop does."""
+    manager = subprocess.Popen(
+        ["openbox", "--sm-disable"], env=display.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        preexec_fn=die_with_parent)
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        found = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=display.env(),
+                               capture_output=True, text=True).stdout
+        if "window id" in found:
+            return manager
+        time.sleep(0.1)
+    manager.terminate()
+    raise RuntimeError("the window manager did not start")
 
 
 def run(command):

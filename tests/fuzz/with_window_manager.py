@@ -9,7 +9,6 @@ position and size really change under the pointer.
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import virtual_display  # noqa: E402
@@ -18,25 +17,10 @@ import virtual_display  # noqa: E402
 SCREEN = "1280x720x24"
 
 
-def start_window_manager(display):
-    manager = subprocess.Popen(
-        ["openbox", "--sm-disable"], env=display.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-        preexec_fn=virtual_display.die_with_parent)
-    deadline = time.time() + 20
-    while time.time() < deadline:
-        found = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=display.env(),
-                               capture_output=True, text=True).stdout
-        if "window id" in found:
-            return manager
-        time.sleep(0.1)
-    manager.terminate()
-    raise RuntimeError("the window manager did not start")
-
-
 def run(command):
     display = virtual_display.VirtualDisplay(screen=SCREEN)
     try:
-        manager = start_window_manager(display)
+        manager = virtual_display.start_window_manager(display)
         try:
             code = subprocess.run(command, env=display.env(), preexec_fn=virtual_display.die_with_parent).returncode
         finally:
