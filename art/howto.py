@@ -2,7 +2,8 @@
 
 from PIL import Image
 
-from common import Canvas
+from common import Canvas, shade
+import pictures
 import scenery as sc
 import sprites as sp
 from sprites import INK, WHITE, BUTTON, BUTTON_DARK
@@ -43,6 +44,41 @@ def plates(v, x, y, order, k=1.0):
         sp.plate(v.sub(x + i * 27 * k, y, k), n)
 
 
+def key_caps(v, x, y, caps, h=50, gap=6):
+    """Key caps side by side from (x, y), h high: a single character or
+    an arrow ("up", "left", ...) on a square cap, a word on a wider one."""
+    for cap in caps:
+        if cap in ("up", "down", "left", "right"):
+            sp.key_cap(v, x, y, h, arrow=cap)
+            w = h
+        elif len(cap) == 1:
+            sp.key_cap(v, x, y, h, label=cap, size=h * 0.48)
+            w = h
+        else:
+            w = round(v.text_width(cap, 18) + 26)
+            sp.key_cap(v, x, y, w, label=cap, size=18, h=h)
+        x += w + gap
+
+
+def key_rows(v, x, text_x, y, rows, h=50, size=19):
+    """Rows of key caps, each with its text at text_x, the text's middle
+    on the caps' middle; rows = [(caps, text, height of the row)]."""
+    for caps, text, pitch in rows:
+        key_caps(v, x, y, caps, h)
+        v.text(text_x, y + h / 2 - 1, text, size, INK, anchor="lm", spacing=0.3,
+               align="left")
+        y += pitch
+
+
+def clock(v, x, y, k, seconds):
+    """The clock's board as the game shows it, its top left at (x, y),
+    k times the game's size."""
+    v.rrect(x, y, x + 112 * k, y + 84 * k, 14 * k, WHITE, "#3a4a5e", 3)
+    v.rrect(x + 8 * k, y + 24 * k, x + 104 * k, y + 76 * k, 8 * k, "#fff0ef")
+    v.text(x + 56 * k, y + 13 * k, "SECONDS LEFT", 9.5 * k, "#3a4a5e")
+    v.text(x + 56 * k, y + 50 * k, seconds, 40 * k, "#ff0000")
+
+
 def page_goal(v):
     frame(v, 1, "The goal")
     lines(v, 150, 196, [
@@ -68,38 +104,32 @@ def page_goal(v):
     plates(v, 780, 338, (2, 1, 3, 5, 4), 1.4)
     v.text(797, 397, "first", 15, BLUE_TEXT)
     v.text(968, 397, "last", 15, BLUE_TEXT)
+    # the clock
+    clock(v, 160, 312, 1.1, "60")
+    lines(v, 300, 318, [
+        "Each puzzle gives you 60",
+        "seconds: when the clock runs",
+        "out, the answer is wrong.",
+    ], size=19, gap=1.4)
 
 
 def page_controls(v):
     frame(v, 2, "The controls")
-    rows = [
-        (["A"], "Roll the next wagon in under the crane."),
-        (["D"], "Roll the wagon under the crane out\nto the train."),
-        (["up", "down"], "Raise or lower the crane. Lowering onto a\n"
-                         "wagon hooks it; lowering again sets it down."),
-        (["left", "right"], "Move the crane between the track\nand the siding."),
-    ]
-    y = 196
-    for keys, text in rows:
-        x = 150
-        for key in keys:
-            if len(key) == 1:
-                sp.key_cap(v, x, y, 58, label=key, size=28)
-            else:
-                sp.key_cap(v, x, y, 58, arrow=key)
-            x += 66
-        v.text(300, y + 29, text, 20, INK, anchor="lm", spacing=0.3, align="left")
-        y += 78
-    # the hook block with its lamp
-    v.rrect(850, 196, 1075, 496, 16, "#eef6ff", "#b9d3ef", 2)
-    v.text(962, 220, "the crane's hook", 16, BLUE_TEXT)
-    sp.crane(v.sub(895 - 44, 320 - 525), GREEN, cable_top=525 - 80)
-    sp.crane(v.sub(990 - 4, 340 - 525), RED, cable_top=525 - 100)
-    sp.wagon(v.sub(990, 340), 4)
-    v.text(895, 430, "green lamp:", 14, BLUE_TEXT)
-    v.text(895, 450, "empty", 14, BLUE_TEXT)
-    v.text(1030, 430, "red lamp:", 14, BLUE_TEXT)
-    v.text(1030, 450, "carrying", 14, BLUE_TEXT)
+    key_rows(v, 140, 262, 196, [
+        (["A"], "Roll the next wagon in\nunder the crane.", 68),
+        (["D"], "Roll the wagon under the\ncrane out to the train.", 76),
+        (["up", "down"], "Raise or lower the crane.\nLower onto a wagon to hook\n"
+                         "it, lower again to set it down.", 84),
+        (["left", "right"], "Move the crane between\nthe track and the siding.", 0),
+    ])
+    v.rect(597, 200, 599, 490, "#e5dcc6")
+    key_rows(v, 618, 776, 196, [
+        (["I"], "Call the order impossible\n(the Impossible! button).", 60),
+        (["P", "Pause"], "Pause. Leaving the game's\nwindow pauses it too.", 60),
+        (["P", "Space"], "or a click on the card:\nplay on.", 60),
+        (["Esc"], "Back to the menu.", 60),
+        (["M"], "Sound on or off, anywhere.", 0),
+    ])
 
 
 def page_stack(v):
@@ -120,6 +150,12 @@ def page_stack(v):
     sp.crane(v.sub(x - 4 * k, tops[2] - 525 * k, k), GREEN,
              cable_top=(258 - (tops[2] - 525 * k)) / k)
     v.text(x + 40 * k, base + 32, "the siding", 17, BLUE_TEXT)
+    # the hook's lamp
+    for i, (colour, text) in enumerate(((GREEN, "green lamp: the hook is empty"),
+                                        (RED, "red lamp: it carries a wagon"))):
+        ly = 292 + 26 * i
+        v.circle(448, ly, 7, colour, shade(colour, -0.5), 1)
+        v.text(466, ly, text, 17, BLUE_TEXT, anchor="lm")
     # what can and cannot be taken
     ya, yb = tops[2] + 23 * k + 15 * k, tops[0] + 23 * k + 15 * k
     v.line([(x + 92 * k, ya), (560, ya)], sp.GREEN_OK, 3)
@@ -148,7 +184,9 @@ def page_impossible(v):
     sp.wagon(v.sub(425, 418 - 53), 2)
     sp.cross_mark(v, 540, 420, 0.9, sp.RED_BAD, 5)
     # the button
-    v.text(810, 330, "Then press", 22, INK)
+    v.text(786, 330, "Then press", 22, INK, anchor="rm")
+    sp.key_cap(v, 796, 309, 40, label="I", size=21)
+    v.text(846, 330, "or", 22, INK, anchor="lm")
     sp.button(v.sub(680, 356), 260, 64, "Impossible!", 31, "#e0474c")
     lines(v, 810, 446, [
         "Right if the order really is impossible,",
@@ -156,28 +194,30 @@ def page_impossible(v):
     ], size=17, gap=1.4, colour=BLUE_TEXT, anchor="ma")
 
 
-def page_clock(v):
-    frame(v, 5, "Beat the clock")
-    lines(v, 150, 196, [
-        "Each puzzle gives you 60 seconds. Form the order, or press",
-        "Impossible!, before the clock runs out.",
+def page_menus(v):
+    frame(v, 5, "Menus and records")
+    v.text(140, 200, "On the menu, these pages and the about page:", 17, BLUE_TEXT,
+           anchor="lm")
+    key_rows(v, 140, 264, 224, [
+        (["Tab"], "or the arrow keys: move the\nhighlight between the buttons.", 68),
+        (["Enter"], "or Space: press the\nhighlighted button.", 68),
+        (["left", "right"], "turn the pages here; Up,\nDown and Tab move the\nhighlight.", 72),
+        (["F11"], "or Alt+Enter: fullscreen.", 0),
     ])
-    # the clock board as in the game
-    v.rrect(170, 300, 330, 420, 18, WHITE, "#3a4a5e", 3)
-    v.rrect(182, 334, 318, 408, 10, "#fff0ef")
-    v.text(250, 318, "SECONDS LEFT", 12, "#3a4a5e")
-    v.text(250, 372, "60", 58, "#ff0000")
-    # verdicts in miniature
-    sp.verdict(v.sub(420, 300, 0.62), 538, 130, "Correct!", True)
-    sp.verdict(v.sub(420, 400, 0.62), 644, 130, "Wrong answer", False)
-    v.text(940, 340, "the order was", 17, BLUE_TEXT)
-    v.text(940, 362, "made or rightly", 17, BLUE_TEXT)
-    v.text(940, 384, "called impossible", 17, BLUE_TEXT)
-    v.text(940, 440, "a wrong order, a", 17, BLUE_TEXT)
-    v.text(940, 462, "wrong call, or time up", 17, BLUE_TEXT)
+    v.rect(619, 200, 621, 490, "#e5dcc6")
+    # the records, as on the menu
+    v.text(644, 200, "The menu shows your records:", 17, BLUE_TEXT, anchor="lm")
+    k = 0.72
+    pictures.records_board(v.sub(644, 218, k), ("12", "10", "41 s", "3", "7"))
+    lines(v, 902, 252, ["best time: the", "most seconds", "left"], size=16, gap=1.3,
+          colour=BLUE_TEXT)
+    lines(v, 902, 334, ["run: right", "answers in", "a row"], size=16, gap=1.3,
+          colour=BLUE_TEXT)
+    sp.new_best_badge(v.sub(644, 404, k), pictures.NEW_BEST_W, pictures.NEW_BEST_H)
+    v.text(644, 484, "a new best time is marked on the verdict", 16, BLUE_TEXT, anchor="lm")
 
 
-PAGES = (page_goal, page_controls, page_stack, page_impossible, page_clock)
+PAGES = (page_goal, page_controls, page_stack, page_impossible, page_menus)
 
 
 def page(i):

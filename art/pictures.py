@@ -45,6 +45,28 @@ VERDICT_RIM = 10
 VERDICT_PAD = 18
 
 
+# The badge shown with "Correct!" for a new best time, drawn at (592, 132):
+# above the banner, right of the columns the crane and its wagon pass over
+# at the track (up to x 583), below the Impossible! button (y 112) and
+# left of the sun.
+NEW_BEST_W, NEW_BEST_H = 328, 84
+
+# The menu's board of records, drawn at (846, 172): right of the buttons,
+# below the sun and above the station's plates. The game writes each value
+# in DejaVu Sans Bold at 22 px, right-aligned on RECORDS_VALUE_RIGHT, the
+# text's top at the row's top, in the labels' colour (sp.RECORD_INK).
+RECORDS_W, RECORDS_H = 336, 236
+RECORDS_ROW_TOPS = (64, 97, 130, 163, 196)
+RECORDS_VALUE_RIGHT = RECORDS_W - 26
+RECORDS_SLOT_X = 236
+RECORDS_VALUE_SIZE = 22
+
+
+def records_board(v, values=None):
+    sp.records_board(v, RECORDS_W, RECORDS_H, RECORDS_ROW_TOPS, RECORDS_SLOT_X,
+                     RECORDS_VALUE_RIGHT, RECORDS_VALUE_SIZE, values)
+
+
 def verdict_layout(text, x):
     """Width, icon centre and the left end of the text box of a verdict
     banner drawn at x. A game may end with the crane at either station at
@@ -87,12 +109,62 @@ def play_background():
     # main line, with the crane's loading place marked
     sc.track(v, 0, W)
     sc.hazard_strip(v, 503, 583, 584, 6)
-    # clock board (the game writes the seconds at x 100, y 100)
+    clock_board(v)
+    return c.final().convert("RGB")
+
+
+def clock_board(v):
+    """The clock's board, on the play screen and on the paused card at the
+    same place: the game writes the seconds centred on x 100, top at y 100."""
     v.shadow(lambda s, col: s.rrect(44, 80, 156, 164, 14, col), blur=3, offset=(0, 3),
              colour=(0, 0, 0, 70))
     v.rrect(44, 80, 156, 164, 14, WHITE, "#3a4a5e", 3)
     v.rrect(52, 104, 148, 156, 8, "#fff0ef")
     v.text(100, 93, "SECONDS LEFT", 9.5, "#3a4a5e")
+
+
+def paused_picture():
+    """Shown in place of the whole play screen while a game is paused: the
+    scenery without the yard (nothing of the puzzle), the clock's board
+    and a card saying how to go on."""
+    c = Canvas(W, H, ss=2)
+    v = c.view()
+    sc.sky(v, W, 480, 480)
+    sc.sun(v, 1085, 150, 34)
+    for x, y, s in ((230, 250, 0.75), (1010, 300, 0.8), (380, 60, 0.6), (960, 80, 0.55),
+                    (110, 420, 0.6)):
+        sc.cloud(v, x, y, s)
+    sc.hills(v, W, 430, 40, "#b4dba0", seed=3)
+    for x in (40, 130, 1010, 1150):
+        sc.pine(v, x, 452 + (x % 7), 0.8, "#6fae62")
+    sc.hills(v, W, 470, 22, "#9ad182", seed=8)
+    sc.ground(v, W, 480, H)
+    for x in (70, 1040, 1180):
+        sc.tree(v, x, 520, 1.1)
+    sc.bush(v, 1120, 522, 1.2)
+    sc.bush(v, 150, 530, 0.9)
+    sc.track(v, 0, W)
+    clock_board(v)
+    # the card
+    x0, y0, x1, y1 = 330, 112, 870, 500
+    v.shadow(lambda s, col: s.rrect(x0, y0, x1, y1, 30, col), blur=6, offset=(0, 5),
+             colour=(20, 50, 90, 90))
+    v.rrect(x0, y0, x1, y1, 30, "#fffdf6", "#d9cfb8", 2)
+    sp.pause_sign(v, 600, 182, 42)
+    v.text(600, 282 + 5, "Paused", 84, shade(BUTTON, -0.5), stroke=7,
+           stroke_fill=shade(BUTTON, -0.5))
+    v.text(600, 282, "Paused", 84, BUTTON, stroke=7, stroke_fill=WHITE)
+    v.rect(380, 340, 820, 342, "#e5dcc6")
+    keys = ((["P", "Space"], "or a click: play on"), (["Esc"], "back to the menu"))
+    y = 362
+    for caps, text in keys:
+        x = 392
+        for cap in caps:
+            cw = 46 if len(cap) == 1 else 90
+            sp.key_cap(v, x, y, cw, label=cap, size=22 if len(cap) == 1 else 19, h=46)
+            x += cw + 8
+        v.text(x + 6, y + 22, text, 24, sp.INK, anchor="lm")
+        y += 64
     return c.final().convert("RGB")
 
 
@@ -197,6 +269,7 @@ def write_all(data):
     put(st, "aaBackgroundMenu.png", menu_background())
     put(st, "aaBackgroundO.png", play_background())
     put(st, "aaBackgroundF.png", ready_background())
+    put(st, "paused.png", paused_picture())
 
     # buttons and their highlighted twins
     for key, (label, w, h, gw, gh, size, colour) in BUTTONS.items():
@@ -208,6 +281,14 @@ def write_all(data):
     put(st, "close.png", sprite(40, 40, sp.back_icon))
     put(st, "left.png", sprite(46, 46, lambda v: sp.arrow_button(v, False)))
     put(st, "right.png", sprite(46, 46, lambda v: sp.arrow_button(v, True)))
+    # the keyboard's choice among the buttons that have no highlighted twin
+    lit = 40 + sp.LIT_GROW
+    put(st, "soundOnLit.png", sprite(lit, lit, lambda v: sp.sound_icon(v, True, hot=True)))
+    put(st, "soundOffLit.png", sprite(lit, lit, lambda v: sp.sound_icon(v, False, hot=True)))
+    put(st, "closeLit.png", sprite(lit, lit, lambda v: sp.back_icon(v, hot=True)))
+    lit = 46 + sp.LIT_GROW
+    put(st, "leftLit.png", sprite(lit, lit, lambda v: sp.arrow_button(v, False, hot=True)))
+    put(st, "rightLit.png", sprite(lit, lit, lambda v: sp.arrow_button(v, True, hot=True)))
     put(mv, "sliderNodeF.png", sprite(20, 26, lambda v: sp.marker(v, False)))
     put(mv, "sliderNodeN.png", sprite(20, 26, lambda v: sp.marker(v, True)))
     put(st, "sliderSeparator.png", sprite(300, 4, separator))
@@ -217,6 +298,9 @@ def write_all(data):
         w, icon_x, text_left = verdict_layout(text, x)
         put(st, name, sprite(w, VERDICT_H, lambda v: sp.verdict(
             v, w, VERDICT_H, text, good, icon_x, text_left)))
+    put(st, "newBest.png", sprite(NEW_BEST_W, NEW_BEST_H, lambda v: sp.new_best_badge(
+        v, NEW_BEST_W, NEW_BEST_H)))
+    put(st, "recordsBoard.png", sprite(RECORDS_W, RECORDS_H, records_board))
 
     # the yard
     for n in range(1, 6):

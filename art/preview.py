@@ -23,6 +23,8 @@ FILES = {
     "aboutInfo": "system/aboutInfo.jpg",
     "zhowPlayBig": "statics/howPlayBig.png",
     "cincorrectAnswer": "statics/incorrectAnswer.png",
+    "ccorrectAnswer": "statics/correctAnswer.png",
+    "cnewBest": "statics/newBest.png",
     "zback": "statics/close.png",
     "light1N": "statics/lightGreen.png", "light2N": "statics/lightGreen.png",
     "light1F": "statics/lightRed.png", "light2F": "statics/lightRed.png",
@@ -59,11 +61,34 @@ def compose(drawings):
     return screen
 
 
+# The game's text: DejaVu Sans Bold, drawn with its top (the font's
+# ascent above the baseline) at the given y, as Allegro draws it.
+def write(screen, xy, text, size, colour, anchor):
+    ImageDraw.Draw(screen).text(xy, text, font=ImageFont.truetype(FONT, size), fill=colour,
+                                anchor=anchor)
+
+
+# The records board on the menu and where the game writes the values:
+# right-aligned on x 1156, text tops at these y, 22 px, in the labels' blue.
+RECORDS_AT = (846, 172)
+RECORD_VALUES_RIGHT = 1156
+RECORD_VALUE_TOPS = (236, 269, 302, 335, 368)
+RECORD_COLOUR = (47, 95, 158)
+
+
 def menu():
-    return compose({
+    screen = compose({
         "aaabackgroundMenu": (0, 0), "startF": (405, 263), "howToPlayF": (432, 355),
-        "aboutF": (522, 445), "soundN": (1150, 10),
+        "aboutF": (522, 445), "soundN": (1150, 10), "recordsBoard": RECORDS_AT,
     })
+    for y, value in zip(RECORD_VALUE_TOPS, ("12", "10", "41 s", "3", "7")):
+        write(screen, (RECORD_VALUES_RIGHT, y), value, 22, RECORD_COLOUR, "ra")
+    return screen
+
+
+def clock(screen, seconds):
+    """The game's clock: red, centred on x 100, top at y 100."""
+    write(screen, (100, 100), "%2d" % seconds, 50, (255, 0, 0), "ma")
 
 
 def play():
@@ -83,10 +108,33 @@ def play():
     for k, n in enumerate(order):
         d["tn%d" % n] = (820 + 27 * k, 417)
     screen = compose(d)
-    draw = ImageDraw.Draw(screen)
-    font = ImageFont.truetype(FONT, 50)
-    # the game's clock: red, centred on x 100, top at y 100
-    draw.text((100, 100), "%2d" % 42, font=font, fill=(255, 0, 0), anchor="ma")
+    clock(screen, 42)
+    return screen
+
+
+def paused():
+    """A paused game: its card in place of the whole scene, the clock
+    standing still over it."""
+    screen = compose({"paused": (0, 0)})
+    clock(screen, 37)
+    return screen
+
+
+def verdict():
+    """A game won with a new best time: the crane lowered over the track
+    with the last wagon gone, "Correct!" and the badge above it."""
+    d = {
+        "aaabackgroundMenu": (0, 0), "aaabackgroundO": (0, 0), "impossibleF": (761, 49),
+        "light1F": (470, 529), "light2F": (611, 529), "loco": (1090, 531),
+        "platform": (27, 427), "soundN": (1150, 10), "station": (794, 438),
+        "wagon": (239, 435), "zback": (20, 10), "craneGreenComp": (499, -8),
+        "ccorrectAnswer": (331, 222), "cnewBest": (592, 132),
+    }
+    for k, n in enumerate((1, 3, 2, 5, 4)):
+        d["tn%d" % n] = (820 + 27 * k, 417)
+        d["wagon%d" % (n - 1)] = (365 - 90 * (n - 1), 517)
+    screen = compose(d)
+    clock(screen, 41)
     return screen
 
 
@@ -123,7 +171,8 @@ def about():
 def main(argv):
     os.makedirs(DOCS, exist_ok=True)
     page = int(argv[1]) if len(argv) > 1 else 2
-    shots = {"menu": menu(), "play": play(), "howto": howto(page), "about": about()}
+    shots = {"menu": menu(), "play": play(), "paused": paused(), "verdict": verdict(),
+             "howto": howto(page), "about": about()}
     for name, im in shots.items():
         im.convert("RGB").save(os.path.join(DOCS, "preview-%s.png" % name), optimize=True)
     if len(argv) > 2:  # every how-to page, for checking the strip

@@ -7,7 +7,7 @@ how-to-play pages and the menu at any size.
 
 import math
 
-from common import rgb, shade
+from common import font, rgb, shade
 
 # -- palette -------------------------------------------------------------
 INK = "#26313f"          # outlines and dark text
@@ -224,12 +224,38 @@ def button(v, w, h, label, size, base=BUTTON, hot=False, r=None):
     v.text(w / 2, cy, label, size, WHITE)
 
 
-def round_icon(v, d, base=BLUE_UI):
-    """A round icon button of diameter d."""
-    v.shadow(lambda s, col: s.circle(d / 2, d / 2, d / 2 - 1.5, col),
+# A lit icon (the keyboard's choice) is this much wider and higher than
+# the icon at rest, and its sign this much bigger: like a big button's
+# highlighted twin, grown on every side, lighter and rimmed in white.
+LIT_GROW = 12
+LIT_SIGN = 1.12
+LIT_LIGHTEN = 0.18
+
+
+def round_icon(v, d, base=BLUE_UI, hot=False):
+    """A round icon button of diameter d; hot is its lit look."""
+    pad = 2.5 if hot else 1.5
+    v.shadow(lambda s, col: s.circle(d / 2, d / 2, d / 2 - pad, col),
              blur=1.5, offset=(0, 1.5), colour=(20, 30, 50, 110))
-    v.vgrad(1.5, 1.5, d - 1.5, d - 1.5, [(0, shade(base, 0.3)), (1, shade(base, -0.1))],
-            d / 2, shade(base, -0.45), 1.3)
+    if hot:
+        v.circle(d / 2, d / 2, d / 2 - 0.5, WHITE)
+        stops = [(0, shade(base, 0.42)), (1, shade(base, 0.05))]
+    else:
+        stops = [(0, shade(base, 0.3)), (1, shade(base, -0.1))]
+    v.vgrad(pad, pad, d - pad, d - pad, stops, d / 2, shade(base, -0.45), 1.3)
+
+
+def icon_face(v, d, base, hot):
+    """The round face of an icon of diameter d at rest (grown by LIT_GROW
+    when hot); returns the view to paint its sign in, in the units of the
+    icon at rest."""
+    if not hot:
+        round_icon(v, d, base)
+        return v
+    lit = d + LIT_GROW
+    round_icon(v, lit, shade(base, LIT_LIGHTEN), hot=True)
+    o = (lit - d * LIT_SIGN) / 2
+    return v.sub(o, o, LIT_SIGN)
 
 
 def speaker(v, cx, cy, s, colour=WHITE):
@@ -238,9 +264,8 @@ def speaker(v, cx, cy, s, colour=WHITE):
             (cx + 2 * s, cy + 9 * s), (cx - 4 * s, cy + 4 * s)], colour)
 
 
-def sound_icon(v, on):
-    d = 40
-    round_icon(v, d, BLUE_UI if on else "#8a94a3")
+def sound_icon(v, on, hot=False):
+    v = icon_face(v, 40, BLUE_UI if on else "#8a94a3", hot)
     speaker(v, 17, 20, 1.0)
     if on:
         v.arc(19.5, 20, 6, -50, 50, WHITE, 2.2)
@@ -250,16 +275,14 @@ def sound_icon(v, on):
         v.line([(32.5, 15), (23.5, 25)], WHITE, 2.6)
 
 
-def back_icon(v):
-    d = 40
-    round_icon(v, d, BUTTON)
+def back_icon(v, hot=False):
+    v = icon_face(v, 40, BUTTON, hot)
     v.line([(28, 20), (14, 20)], WHITE, 3.6)
     v.line([(20.5, 13), (13.2, 20), (20.5, 27)], WHITE, 3.6)
 
 
-def arrow_button(v, right):
-    d = 46
-    round_icon(v, d, BUTTON)
+def arrow_button(v, right, hot=False):
+    v = icon_face(v, 46, BUTTON, hot)
     if right:
         v.line([(19, 12.5), (29.5, 23), (19, 33.5)], WHITE, 4.5)
     else:
@@ -354,3 +377,90 @@ def key_cap(v, x, y, w, label=None, arrow=None, size=26, h=None):
         v.poly([p(s, 0), p(-0.1 * s, -s * 0.9), p(-0.1 * s, -s * 0.35),
                 p(-s, -s * 0.35), p(-s, s * 0.35), p(-0.1 * s, s * 0.35),
                 p(-0.1 * s, s * 0.9)], INK)
+
+
+def star(v, cx, cy, r, fill, outline=None, width=0, inner=0.45, points=5):
+    """A star with its top point up; inner is the inner radius' share."""
+    pts = []
+    for i in range(points * 2):
+        a = math.radians(-90 + i * 180 / points)
+        k = r if i % 2 == 0 else r * inner
+        pts.append((cx + k * math.cos(a), cy + k * math.sin(a)))
+    v.poly(pts, fill, outline, width)
+
+
+def pause_sign(v, cx, cy, r):
+    """The pause sign: two white bars on an orange disc of radius r."""
+    v.shadow(lambda s, col: s.circle(cx, cy, r, col), blur=2.5, offset=(0, 3),
+             colour=(40, 30, 20, 110))
+    v.vgrad(cx - r, cy - r, cx + r, cy + r, [(0, shade(BUTTON, 0.28)), (1, shade(BUTTON, -0.08))],
+            r, BUTTON_DARK, 2)
+    for dx in (-0.32, 0.14):
+        v.rrect(cx + dx * r, cy - 0.4 * r, cx + (dx + 0.18) * r, cy + 0.4 * r, 0.05 * r, WHITE)
+
+
+# -- records -----------------------------------------------------------------
+
+RECORD_LABELS = ("Games played", "Games won", "Best time", "Current run", "Best run")
+RECORD_INK = "#2f5f9e"
+
+
+def records_board(v, w, h, row_tops, slot_x, value_right, value_size, values=None):
+    """The menu's board of records: a heading band, then a row for each
+    record, its label on the left and a white slot on the right where the
+    game writes the value, right-aligned on value_right, the text's top
+    at the row's top. Labels stand on the values' baseline. values, if
+    given, are written in the slots (for the previews and the how-to page)."""
+    ascent = font(value_size).getmetrics()[0]
+    v.shadow(lambda s, col: s.rrect(4, 5, w - 4, h - 2, 22, col), blur=4, offset=(0, 4),
+             colour=(20, 50, 90, 90))
+    v.rrect(2, 2, w - 2, h - 2, 22, "#fffdf6", "#d9cfb8", 2)
+    v.vgrad(10, 10, w - 10, 52, [(0, shade(BUTTON, 0.3)), (1, BUTTON)], 15, BUTTON_DARK, 1.6)
+    v.text(w / 2, 33, "Records", 28, shade(BUTTON, -0.5, 170))
+    v.text(w / 2, 31, "Records", 28, WHITE)
+    for sx in (w / 2 - 88, w / 2 + 88):
+        star(v, sx, 31, 13, GOLD, shade(GOLD, -0.45), 1.4)
+    for i, (label, top) in enumerate(zip(RECORD_LABELS, row_tops)):
+        if i % 2 == 0:
+            v.rrect(12, top - 3, w - 12, top + 28, 9, "#f5eedd")
+        v.rrect(slot_x, top - 2, value_right + 10, top + 27, 8, WHITE, "#ddd2b9", 1.4)
+        v.text(24, top + ascent, label, value_size - 2, RECORD_INK, anchor="ls")
+        if values:
+            v.text(value_right, top, values[i], value_size, RECORD_INK, anchor="ra")
+
+
+def new_best_badge(v, w, h):
+    """'New best time!': a gold rosette with a star on the left end of an
+    orange ribbon, whose right end is cut in a swallowtail."""
+    cy = h / 2
+    r = h / 2 - 4
+    cx = r + 4
+    notch = 16
+
+    def ribbon(view, inset, colour):
+        t, b, x1 = cy - 22 + inset, cy + 22 - inset, w - 4 - inset
+        view.poly([(30, t), (x1, t), (x1 - notch + inset * 0.7, cy), (x1, b), (30, b)], colour)
+
+    v.shadow(lambda s, col: ribbon(s, 0, col), blur=3, offset=(0, 3), colour=(0, 0, 0, 100))
+    ribbon(v, 0, WHITE)
+    ribbon(v, 3, BUTTON_DARK)
+    ribbon(v, 4.5, BUTTON)
+    # a lighter upper half, cut along the swallowtail like the ribbon
+    t, x1 = cy - 17.5, w - 8.5
+    tip = x1 - notch + 4.5 * 0.7
+    mid = cy - 5
+    v.poly([(30, t), (x1, t), (x1 + (tip - x1) * (mid - t) / (cy - t), mid), (30, mid)],
+           shade(BUTTON, 0.22))
+    tx = (cx + r + 2 + tip - 4) / 2
+    v.text(tx, cy + 2, "New best time!", 24, shade(BUTTON, -0.5, 170))
+    v.text(tx, cy, "New best time!", 24, WHITE)
+    # the rosette
+    v.shadow(lambda s, col: s.circle(cx, cy, r, col), blur=2.5, offset=(0, 2.5),
+             colour=(0, 0, 0, 110))
+    for i in range(16):
+        a = math.radians(i * 360 / 16)
+        v.circle(cx + (r - 5) * math.cos(a), cy + (r - 5) * math.sin(a), 5,
+                 shade(GOLD, -0.1), shade(GOLD, -0.45), 1)
+    v.circle(cx, cy, r - 5, GOLD, shade(GOLD, -0.45), 1.4)
+    v.circle(cx, cy, r - 11, WHITE)
+    star(v, cx, cy + 1, r - 15, GOLD, shade(GOLD, -0.45), 1.4)

@@ -152,6 +152,8 @@ int startUp(bool direct) {
     al_init_font_addon();
     al_init_ttf_addon();
     ALLEGRO_FONT* font = al_load_ttf_font(kelvo::assetPath("fontPath"), 50, 0);
+    // The game loads its font twice: the clock's size and the records' size.
+    ALLEGRO_FONT* recordsFont = al_load_ttf_font(kelvo::assetPath("fontPath"), 22, 0);
     al_install_audio();
     al_init_acodec_addon();
     al_reserve_samples(2);
@@ -165,7 +167,8 @@ int startUp(bool direct) {
     for (const kelvo::LayoutRow& row : rows) {
         bitmaps.push_back(loadPicture(picturePath(row), direct));
     }
-    if (!font || std::count(samples.begin(), samples.end(), nullptr) || std::count(bitmaps.begin(), bitmaps.end(), nullptr)) {
+    if (!font || !recordsFont || std::count(samples.begin(), samples.end(), nullptr) ||
+        std::count(bitmaps.begin(), bitmaps.end(), nullptr)) {
         std::fprintf(stderr, "the floor could not load every asset\n");
         return 1;
     }
@@ -198,6 +201,7 @@ int startUp(bool direct) {
     al_destroy_event_queue(queue);
     for (ALLEGRO_SAMPLE* sample : samples) al_destroy_sample(sample);
     al_destroy_font(font);
+    al_destroy_font(recordsFont);
     for (ALLEGRO_BITMAP* bitmap : bitmaps) al_destroy_bitmap(bitmap);
     return 0;
 }

@@ -161,7 +161,7 @@ STEPS = [
     ("font", "mark_window_open", "mark_audio"),
     ("audio device", "mark_audio", "mark_samples"),
     ("six samples", "mark_samples", "mark_pictures"),
-    ("image codecs and 53 pictures", "mark_pictures", "mark_queue"),
+    ("image codecs and the pictures", "mark_pictures", "mark_queue"),
     ("queue, icon, black frame, first menu frame", "mark_queue", "first_frame"),
 ]
 

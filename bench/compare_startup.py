@@ -47,8 +47,10 @@ def start_up(display, command, title):
     out = tempfile.mktemp()
     env = dict(display.env(), LD_PRELOAD=os.path.join(BIN_DIRS[0], "flip_probe.so"), MOVRA_PROBE_OUT=out,
                ALSA_CONFIG_PATH=harness.SILENT_AUDIO, **PACED_SILENCE)
+    # The player's own settings and records stay out of the measure and untouched.
     with tempfile.TemporaryDirectory() as config:
         env["XDG_CONFIG_HOME"] = config
+        env["XDG_DATA_HOME"] = config
         process = subprocess.Popen(command, env=env, preexec_fn=virtual_display.die_with_parent,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 60

@@ -1,6 +1,12 @@
-"""Plays the real game into the scenes the README shows and saves them."""
+"""Plays the real game into the scenes the README shows and saves them.
+
+Every run of the game keeps its settings and its records in folders of its
+own that go away afterwards, so taking the pictures neither reads nor
+changes the player's own."""
+import contextlib
 import os
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
@@ -13,47 +19,120 @@ WINDOW = (0, 0, 1200, 600)
 # The wanted order is drawn from the wall clock; starting the game at a fixed
 # moment makes the verdict screenshots show the same orders on every run.
 CLOCK_START = "@2026-03-14 15:09:26"
+AWAY = (600, 590)  # a place of the picture with no button under it
+
+# A player's earlier games, as the records file keeps them: 14 played, 11
+# won, a best time of 44 s, a run of 3 right answers going and a best of 4.
+PAST_GAMES = """\
+# Movra's finished games, oldest first: how each ended and the seconds left
+formed 38
+impossible-right 51
+impossible-wrong 40
+formed 44
+impossible-right 53
+formed 41
+impossible-right 49
+out-of-time 0
+formed 36
+impossible-right 55
+left 18
+formed 39
+impossible-right 47
+formed 42
+"""
+RECORDS_BOARD = (846, 172, 846 + 336, 172 + 236)
+MARGIN = 12
+PAUSED_CARD = ("images/statics/paused.png", 0, 0)
+NEW_BEST_BADGE = ("images/statics/newBest.png", 592, 132)
 
 
-def save(game, folder, name):
+@contextlib.contextmanager
+def running(display, game_class=harness.Game, records=None, **kwargs):
+    """A game whose records folder is a fresh one, holding the given records
+    file if any; the harness gives each game a settings folder of its own."""
+    with tempfile.TemporaryDirectory() as data_home:
+        if records is not None:
+            os.makedirs(os.path.join(data_home, "movra"))
+            with open(os.path.join(data_home, "movra", "records"), "w") as kept:
+                kept.write(records)
+        env = dict(kwargs.pop("env", {}), XDG_DATA_HOME=data_home)
+        game = game_class(display, env=env, **kwargs)
+        try:
+            yield game.wait_for_window()
+        finally:
+            game.kill()
+
+
+def save(game, folder, name, box=WINDOW):
     game.wait_still()
-    game.screenshot().crop(WINDOW).save(os.path.join(folder, name))
+    game.screenshot().crop(box).save(os.path.join(folder, name))
+
+
+def shows(game, picture, timeout=10):
+    return game.wait_until(lambda shot: harness.difference(shot, *picture) < 12, timeout)
 
 
 def main(folder):
     display = harness.VirtualDisplay()
-    game = harness.Game(display).wait_for_window()
     try:
-        game.point_at(*harness.centre("startF"))
-        save(game, folder, "screenshot-menu.png")
-
-        game.click_on("howToPlayF")
-        for page in range(1, 6):
-            game.point_at(600, 590)
-            save(game, folder, "screenshot-how-to-play-%d.png" % page)
-            if page < 5:
-                game.click_on("right")
-        game.key("Escape")
-
-        game.click_on("startF")
-        game.wait_to_show("impossibleF", timeout=30)
-        game.point_at(600, 590)
-        player = harness.Player(game)
-        # Two wagons out to the locomotive, two parked on the siding, one on the hook.
-        player.through()
-        player.through()
-        player.park()
-        player.park()
-        player.press("a")
-        player.crane_to(harness.TRACK)
-        player.press("Down")
-        player.press("Up")
-        save(game, folder, "screenshot-play.png")
-        game.close()
+        with running(display, records=PAST_GAMES) as game:
+            menu(game, folder)
+            how_to_play(game, folder)
+            play_and_pause(game, folder)
+            game.close()
     finally:
-        game.kill()
         display.stop()
     resized(folder)
+
+
+def menu(game, folder):
+    """The menu over a player's records: chosen with the keyboard, then
+    with the pointer, and its records board alone."""
+    game.point_at(*AWAY)
+    game.key("Tab")
+    game.key("Tab")
+    if not game.wait_to_show("howToPlayN"):
+        raise AssertionError("Tab never reached How to play")
+    save(game, folder, "screenshot-menu-keyboard.png")
+
+    game.point_at(*harness.centre("startF"))
+    save(game, folder, "screenshot-menu.png")
+    left, top, right, bottom = RECORDS_BOARD
+    save(game, folder, "screenshot-records.png", (left - MARGIN, top - MARGIN, right + MARGIN, bottom + MARGIN))
+
+
+def how_to_play(game, folder):
+    game.click_on("howToPlayF")
+    for page in range(1, 6):
+        game.point_at(*AWAY)
+        save(game, folder, "screenshot-how-to-play-%d.png" % page)
+        if page < 5:
+            game.click_on("right")
+    back_to_menu(game)
+
+
+def play_and_pause(game, folder):
+    """A game in progress, then the same game paused."""
+    game.click_on("startF")
+    game.wait_to_show("impossibleF", timeout=30)
+    game.point_at(*AWAY)
+    player = harness.Player(game)
+    # Two wagons out to the locomotive, two parked on the siding, one on the hook.
+    player.through()
+    player.through()
+    player.park()
+    player.park()
+    player.press("a")
+    player.crane_to(harness.TRACK)
+    player.press("Down")
+    player.press("Up")
+    save(game, folder, "screenshot-play.png")
+
+    game.key("p")
+    if not shows(game, PAUSED_CARD):
+        raise AssertionError("P never paused the game")
+    save(game, folder, "screenshot-paused.png")
+    back_to_menu(game)
 
 
 def frame_extents(game):
@@ -67,83 +146,111 @@ def frame_extents(game):
 def resized(folder):
     """A small window on a desktop, with its frame, and the same game fullscreen."""
     display = desktop.DesktopDisplay()
-    game = desktop.ScaledGame(display).wait_for_window()
     try:
-        game.resize(800, 400)
-        game.click_on("startF")
-        game.wait_to_show("impossibleF", timeout=30)
-        game.point_at(600, 590)
-        player = harness.Player(game)
-        player.through()
-        player.park()
-        player.press("a")
-        game.wait_still()
-        x, y, width, height = game.geometry()
-        left, right, top, bottom = frame_extents(game)
-        game.screen().crop((x - left, y - top, x + width + right, y + height + bottom)).save(
-            os.path.join(folder, "screenshot-small-window.png"))
-        game.key("F11")
-        game.wait_for_size(*desktop.SCREEN)
-        game.wait_still()
-        game.screen().save(os.path.join(folder, "screenshot-fullscreen.png"))
-        game.close()
+        with running(display, game_class=desktop.ScaledGame) as game:
+            game.resize(800, 400)
+            game.click_on("startF")
+            game.wait_to_show("impossibleF", timeout=30)
+            game.point_at(*AWAY)
+            player = harness.Player(game)
+            player.through()
+            player.park()
+            player.press("a")
+            game.wait_still()
+            x, y, width, height = game.geometry()
+            left, right, top, bottom = frame_extents(game)
+            game.screen().crop((x - left, y - top, x + width + right, y + height + bottom)).save(
+                os.path.join(folder, "screenshot-small-window.png"))
+            game.key("F11")
+            game.wait_for_size(*desktop.SCREEN)
+            game.wait_still()
+            game.screen().save(os.path.join(folder, "screenshot-fullscreen.png"))
+            game.close()
     finally:
-        game.kill()
         display.stop()
 
 
 def game_with_order(game, suits, tries=25):
-    """Starts games from the menu until the wanted order suits."""
+    """Starts games from the menu until the wanted order suits; returns it."""
     for _ in range(tries):
         game.click_on("startF")
         if not game.wait_to_show("impossibleF", timeout=30):
             raise AssertionError("the play screen never showed")
-        game.point_at(600, 590)
+        game.point_at(*AWAY)
         game.wait_still()
-        if suits(game.plates()):
-            return
-        game.key("Escape")
-        if not game.wait_to_show("startF"):
-            raise AssertionError("the menu never came back")
+        order = game.plates()
+        if suits(order):
+            return order
+        back_to_menu(game)
         time.sleep(0.6)  # the next game draws in another second
     raise AssertionError("no suitable wanted order came up")
+
+
+def back_to_menu(game):
+    game.key("Escape")
+    if not game.wait_to_show("startF"):
+        raise AssertionError("the menu never came back")
 
 
 def verdict(game, folder, name, shown):
     """Saves the verdict with the crane raised over the track, then lowered."""
     if not game.wait_to_show(shown, timeout=5):
         raise AssertionError(shown + " never showed")
-    game.point_at(600, 590)
+    game.point_at(*AWAY)
     game.key("Up")
     save(game, folder, "screenshot-verdict-%s-raised.png" % name)
     game.key("Down")
     save(game, folder, "screenshot-verdict-%s-lowered.png" % name)
 
 
+def quick_to_form(order):
+    """An order that takes few moves: the player's keys must beat the clock
+    even on a busy machine."""
+    plan = shunting_plan(order)
+    return plan is not None and plan.count("park") <= 2
+
+
+def form_an_order(game, tries=5):
+    """Forms an order; the first one formed in the records is a new best
+    time. A busy machine may let the clock run out first, so it tries again."""
+    for _ in range(tries):
+        order = game_with_order(game, quick_to_form, tries=60)
+        player = harness.Player(game)
+        for move in shunting_plan(order):
+            getattr(player, move)()
+        if shows(game, NEW_BEST_BADGE, timeout=5):
+            return
+        back_to_menu(game)
+    raise AssertionError("no order was formed in time")
+
+
 def verdicts(folder):
     """Both verdicts with the crane over the track: the right claim that an
     order is impossible, and the wrong one made with wagon 1 on the hook,
-    which the crane sets down again as it is lowered."""
+    which the crane sets down again as it is lowered. Then an order formed
+    for the first time in the records, which is a new best time."""
     display = harness.VirtualDisplay()
-    game = harness.Game(display, clock=CLOCK_START, env={"TZ": "UTC"}).wait_for_window()
     try:
-        game_with_order(game, lambda order: shunting_plan(order) is None)
-        game.click_on("impossibleF")
-        verdict(game, folder, "correct", "correctAnswer")
-        game.key("Escape")
-        if not game.wait_to_show("startF"):
-            raise AssertionError("the menu never came back")
+        with running(display, clock=CLOCK_START, env={"TZ": "UTC"}) as game:
+            game_with_order(game, lambda order: shunting_plan(order) is None)
+            game.click_on("impossibleF")
+            verdict(game, folder, "correct", "correctAnswer")
+            back_to_menu(game)
 
-        game_with_order(game, lambda order: shunting_plan(order) is not None)
-        player = harness.Player(game)
-        player.press("a")
-        player.press("Down")
-        player.press("Up")
-        game.click_on("impossibleF")
-        verdict(game, folder, "wrong", "cincorrectAnswer")
-        game.close()
+            game_with_order(game, lambda order: shunting_plan(order) is not None)
+            player = harness.Player(game)
+            player.press("a")
+            player.press("Down")
+            player.press("Up")
+            game.click_on("impossibleF")
+            verdict(game, folder, "wrong", "cincorrectAnswer")
+            back_to_menu(game)
+
+            form_an_order(game)
+            game.point_at(*AWAY)
+            save(game, folder, "screenshot-new-best.png")
+            game.close()
     finally:
-        game.kill()
         display.stop()
 
 

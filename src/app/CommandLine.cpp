@@ -16,9 +16,13 @@ const char* const CommandLine::usage =
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
-    "F11 or Alt+Enter switches between fullscreen and the window. The window's\n"
-    "size and the fullscreen choice are kept in $XDG_CONFIG_HOME/movra/settings.conf\n"
-    "(~/.config/movra/settings.conf when XDG_CONFIG_HOME is not set).\n";
+    "F11 or Alt+Enter switches between fullscreen and the window; P pauses a game.\n"
+    "The window's size and the fullscreen choice are kept in\n"
+    "$XDG_CONFIG_HOME/movra/settings.conf (~/.config/movra/settings.conf when\n"
+    "XDG_CONFIG_HOME is not set). A game pauses when the window loses the focus,\n"
+    "unless that file says pause-on-focus-loss=no. Every finished game is kept in\n"
+    "$XDG_DATA_HOME/movra/records (~/.local/share/movra/records when XDG_DATA_HOME\n"
+    "is not set).\n";
 
 // Help and version answer at once; an unknown option stops the rest.
 CommandLine::CommandLine(int argc, const char* const* argv) {

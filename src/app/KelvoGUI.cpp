@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
 #include "play/PlayScreen.h"
+#include "screens/MenuScreen.h"
 #include "screens/ScreenId.h"
 #include "screens/SoundId.h"
 
@@ -28,8 +30,11 @@ namespace {
 const char* const craneName = "craneComposing";
 const char* const emptyCraneName = "craneGreenComp";
 const char* const loadedCraneName = "craneRedComp";
+const char* const soundOnName = "soundN";
+const char* const soundOffName = "soundF";
 
 constexpr int fontSize = 50;
+constexpr int recordsFontSize = 22;
 // The looping music holds one instance, so one effect plays at a time.
 constexpr int reservedSamples = 2;
 constexpr float effectGain = 2.1f;
@@ -89,8 +94,14 @@ Screen* KelvoGUI::getScreen(int id) {
     if (entry != screens.end()) {
         return entry->second;
     }
-    std::unique_ptr<Screen> screen =
-        id == playScreen ? std::make_unique<PlayScreen>(this) : std::make_unique<Screen>(this);
+    std::unique_ptr<Screen> screen;
+    if (id == playScreen) {
+        screen = std::make_unique<PlayScreen>(this);
+    } else if (id == menuScreen) {
+        screen = std::make_unique<MenuScreen>(this);
+    } else {
+        screen = std::make_unique<Screen>(this);
+    }
     Screen* created = screen.get();
     ownedScreens.push_back(std::move(screen));
     screens[id] = created;
@@ -112,6 +123,7 @@ void KelvoGUI::runOnce() {
 void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
     followPointer();
     window.handle(event);
+    bool handledHere = false;
     switch (event.type) {
         case ALLEGRO_EVENT_TIMER:
             if (event.timer.source == drawTimer) {
@@ -124,6 +136,10 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
             break;
         case ALLEGRO_EVENT_DISPLAY_CLOSE:
             exitCode = 1;
+            // A game under way when the window closes was left.
+            if (!puzzle.isGameOver()) {
+                puzzle.finishGame();
+            }
             break;
         case ALLEGRO_EVENT_KEY_CHAR:
             playerInput = true;
@@ -135,8 +151,27 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
             }
             break;
         case ALLEGRO_EVENT_KEY_DOWN:
-        case ALLEGRO_EVENT_MOUSE_AXES:
+            playerInput = true;
+            handledHere = onKeyDown(event.keyboard.keycode);
+            break;
         case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
+            playerInput = true;
+            // A click anywhere on the paused card plays on, and nothing else.
+            if (paused) {
+                setPaused(false);
+                handledHere = true;
+            }
+            break;
+        case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
+            focused = false;
+            if (pauseOnFocusLoss && canPause()) {
+                setPaused(true);
+            }
+            break;
+        case ALLEGRO_EVENT_DISPLAY_SWITCH_IN:
+            focused = true;
+            break;
+        case ALLEGRO_EVENT_MOUSE_AXES:
         case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
         case ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY:
         case ALLEGRO_EVENT_MOUSE_LEAVE_DISPLAY:
@@ -149,10 +184,59 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
     const ALLEGRO_EVENT inPicture = window.toPicture(event);
     if (inPicture.type == ALLEGRO_EVENT_MOUSE_AXES) {
         settleHover(inPicture);
-    } else {
+    } else if (!handledHere) {
         currentScreen->handleEvent(inPicture);
     }
     followPointer();
+    recordFinishedGame();
+}
+
+// Keys that act wherever the player is. The pause keys and the sound key
+// are the application's; Space plays on only from a pause, and goes to the
+// screen otherwise.
+bool KelvoGUI::onKeyDown(int keycode) {
+    switch (keycode) {
+        case ALLEGRO_KEY_P:
+        case ALLEGRO_KEY_PAUSE:
+            if (paused) {
+                setPaused(false);
+            } else if (canPause()) {
+                setPaused(true);
+            }
+            return true;
+        case ALLEGRO_KEY_SPACE:
+            if (paused) {
+                setPaused(false);
+                return true;
+            }
+            return false;
+        case ALLEGRO_KEY_M:
+            toggleMusic();
+            showSoundSwitch();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Only a game under way pauses: not its start sequence, not its verdict.
+bool KelvoGUI::canPause() const {
+    const auto play = screens.find(playScreen);
+    return !paused && play != screens.end() && currentScreen == play->second && startStep == noStartSequence &&
+           !puzzle.isGameOver();
+}
+
+void KelvoGUI::setPaused(bool pause) {
+    paused = pause;
+    updateMusic();
+}
+
+// Both pictures of the sound switch stand on every screen that has one, so
+// showing the right one here shows it everywhere.
+void KelvoGUI::showSoundSwitch() {
+    getDrawing(soundOnName)->setVisible(soundOn);
+    getDrawing(soundOffName)->setVisible(!soundOn);
+    currentScreen->followFocus();
 }
 
 // A screen's walk ends at the first twin it swaps for a pointer movement,
@@ -191,6 +275,7 @@ void KelvoGUI::redrawIfDue() {
     followPointer();
     if (tick) {
         currentScreen->update();
+        recordFinishedGame();
     }
     const bool drawNow = drawEveryTick ? tick : frameChanged();
     if (!drawNow) {
@@ -239,12 +324,34 @@ void KelvoGUI::advanceStartSequence() {
         currentScreen = getScreen(playScreen);
         puzzle.restartCountdown();
         startStep = noStartSequence;
+        clockStarted = true;
+        // A player who went elsewhere during the start finds the game waiting.
+        if (pauseOnFocusLoss && !focused) {
+            setPaused(true);
+        }
     }
 }
 
-// The clock runs only once the start sequence is over.
+// Each game is kept once, as it ends; a game left before its clock ran
+// was never played.
+void KelvoGUI::recordFinishedGame() {
+    if (!gameToRecord || !puzzle.isGameOver()) {
+        return;
+    }
+    gameToRecord = false;
+    const GameOutcome outcome = puzzle.getOutcome();
+    if (outcome == GameOutcome::Left && !clockStarted) {
+        return;
+    }
+    newBestTime = records.add({outcome, puzzle.getCountdown().secondsLeft()});
+    if (recordsFile) {
+        recordsFile->write(records, std::cerr);
+    }
+}
+
+// The clock runs only once the start sequence is over, and not in a pause.
 void KelvoGUI::tickGameClock() {
-    if (!puzzle.isGameOver() && startStep == noStartSequence) {
+    if (!puzzle.isGameOver() && startStep == noStartSequence && !paused) {
         puzzle.tick();
     }
 }
@@ -260,19 +367,8 @@ void KelvoGUI::leaveForMenu() {
 
 // Sound and music are switched together: with sound off nothing plays.
 void KelvoGUI::toggleMusic() {
-    if (soundOn) {
-        if (musicPlaying) {
-            al_stop_sample(&musicSampleId);
-            musicPlaying = false;
-            soundOn = false;
-        }
-        return;
-    }
-    if (!musicPlaying) {
-        al_play_sample(sounds[musicId], 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, &musicSampleId);
-        musicPlaying = true;
-        soundOn = true;
-    }
+    soundOn = !soundOn;
+    updateMusic();
 }
 
 void KelvoGUI::setMusic(int id) {
@@ -281,15 +377,32 @@ void KelvoGUI::setMusic(int id) {
     }
     musicId = id;
     if (musicPlaying) {
-        toggleMusic();
-        toggleMusic();
+        al_stop_sample(&musicSampleId);
+        musicPlaying = false;
     }
+    updateMusic();
+}
+
+// The music loops while the sound is on and no game is paused. The library
+// cannot hold a played sample and go on later, so a pause stops the tune
+// and playing on starts it again.
+void KelvoGUI::updateMusic() {
+    const bool wanted = soundOn && !paused;
+    if (wanted == musicPlaying) {
+        return;
+    }
+    if (wanted) {
+        al_play_sample(sounds[musicId], 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, &musicSampleId);
+    } else {
+        al_stop_sample(&musicSampleId);
+    }
+    musicPlaying = wanted;
 }
 
 // With the music holding one of the two reserved instances, an effect that
 // still sounds makes the library refuse the next one; that one is not heard.
 void KelvoGUI::playSound(int id) {
-    if (!soundOn) {
+    if (!soundOn || paused) {
         return;
     }
     auto entry = sounds.find(id);
@@ -305,11 +418,13 @@ void KelvoGUI::showScreen(int id) {
     switch (id) {
         case menuScreen:
             startStep = noStartSequence;
+            paused = false;
             setMusic(menuMusic);
             resetPlayDrawings();
             if (!puzzle.isGameOver()) {
                 puzzle.finishGame();
             }
+            recordFinishedGame();
             currentScreen = getScreen(menuScreen);
             break;
         case playScreen:
@@ -350,6 +465,9 @@ void KelvoGUI::startNewGame() {
         }
     }
     puzzle.startGame();
+    gameToRecord = true;
+    clockStarted = false;
+    newBestTime = false;
 
     const int count = puzzle.getWagonCount();
     WagonList& wanted = puzzle.outgoingList();
@@ -426,6 +544,7 @@ void KelvoGUI::init() {
     if (!al_init_ttf_addon()) fatal("failed to initialize the ttf addon!\n", 3);
     const char* fontFile = assetPath("fontPath");
     if (!(font = al_load_ttf_font(fontFile, fontSize, 0))) fatal("failed to initialize the ttf font!\n", 3);
+    if (!(recordsFont = al_load_ttf_font(fontFile, recordsFontSize, 0))) fatal("failed to initialize the ttf font!\n", 3);
     if (!al_install_audio()) fatal("failed to initialize audio!\n", 5);
     if (!al_init_acodec_addon()) fatal("failed to initialize audio codecs!\n", 5);
     if (!al_reserve_samples(reservedSamples)) fatal("failed to reserve samples!\n", 5);
@@ -485,6 +604,9 @@ void KelvoGUI::layOutScreens() {
         }
     }
     pictureDecoder.reset();
+    getScreen(menuScreen)->setFocusOrder({"startF", "howToPlayF", "aboutF", soundOnName, soundOffName});
+    getScreen(aboutScreen)->setFocusOrder({"zback", soundOnName, soundOffName});
+    getScreen(howToPlayScreen)->setFocusOrder({"zback", soundOnName, soundOffName, "left", "right"});
 }
 
 // The crane is composed of the empty-crane image and, while it carries one,
@@ -507,6 +629,7 @@ void KelvoGUI::shutdown() {
         if (sample) al_destroy_sample(sample);
     }
     if (font) al_destroy_font(font);
+    if (recordsFont) al_destroy_font(recordsFont);
     for (auto& [name, drawing] : drawings) {
         drawing->release();
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "app/GameWindow.h"
 #include "app/WindowSettings.h"
 #include "draw/FrameRecord.h"
+#include "records/RecordsFile.h"
 #include "screens/IContext.h"
 
 namespace kelvo {
@@ -37,12 +39,27 @@ public:
     void showScreen(int id) override;
     void setMusic(int id) override;
     Screen* getScreen(int id) override;
+    bool isPaused() const override { return paused; }
 
     // The window that init opens; a 1200x600 window unless set before.
-    void setWindowSettings(const WindowSettings& settings) { window.setSettings(settings); }
+    void setWindowSettings(const WindowSettings& settings) {
+        window.setSettings(settings);
+        pauseOnFocusLoss = settings.pauseOnFocusLoss;
+    }
     // The window as it is now: its size when last in a window, and whether it is fullscreen.
-    WindowSettings getWindowSettings() const { return window.getSettings(); }
+    WindowSettings getWindowSettings() const {
+        WindowSettings settings = window.getSettings();
+        settings.pauseOnFocusLoss = pauseOnFocusLoss;
+        return settings;
+    }
     void toggleFullscreen() { window.toggleFullscreen(); }
+
+    // The records of earlier runs, and the file each finished game is
+    // written to; without a file the records last this run only.
+    void setRecords(Records kept, std::optional<RecordsFile> file) {
+        records = std::move(kept);
+        recordsFile = std::move(file);
+    }
 
     void init();
     void runOnce();
@@ -85,6 +102,12 @@ private:
     void advanceStartSequence();
     void tickGameClock();
     void leaveForMenu();
+    bool onKeyDown(int keycode);
+    bool canPause() const;
+    void setPaused(bool pause);
+    void updateMusic();
+    void showSoundSwitch();
+    void recordFinishedGame();
     bool frameChanged();
     void followPointer();
     void settleHover(const ALLEGRO_EVENT& movement);
@@ -103,6 +126,14 @@ private:
     std::map<int, ALLEGRO_SAMPLE*> sounds;
     bool soundOn = false;
     bool musicPlaying = false;
+    bool paused = false;
+    bool pauseOnFocusLoss = true;
+    // Whether the window has the focus, as far as it has said.
+    bool focused = true;
+    // The game now under way is still to be recorded; its clock has run.
+    bool gameToRecord = false;
+    bool clockStarted = false;
+    std::optional<RecordsFile> recordsFile;
     bool redraw = true;
     // 12 means no start sequence runs; 1 to 11 are its steps.
     int startStep = 12;

@@ -83,6 +83,17 @@ std::vector<LayoutRow> startLayout(int wagonCount) {
         {"craneGreenComp", "", craneImageStart.x, craneImageStart.y, craneImageFlags, true, {{playScreen, false}}},
         {"craneRedComp", "", craneImageStart.x, craneImageStart.y, craneImageFlags, true, {{playScreen, false}}},
         {"zback", "", 20, 10, flagBackToMenu, true, {{aboutScreen, true}, {playScreen, true}, {howToPlayScreen, true}}},
+        // The keyboard's highlight of the buttons without a highlighted twin,
+        // drawn over the button, 6 pixels larger on every side.
+        {"zbackLit", "", 14, 4, 0, true, {{aboutScreen, false}, {howToPlayScreen, false}}},
+        {"soundNLit", "", 1144, 4, 0, true, {{menuScreen, false}, {aboutScreen, false}, {howToPlayScreen, false}}},
+        {"soundFLit", "", 1144, 4, 0, true, {{menuScreen, false}, {aboutScreen, false}, {howToPlayScreen, false}}},
+        {"leftLit", "", 17, 256, 0, true, {{howToPlayScreen, false}}},
+        {"rightLit", "", 1124, 256, 0, true, {{howToPlayScreen, false}}},
+        // The play screen shows the card alone while a game is paused.
+        {"pausedCard", "", 0, 0, 0, true, onNoScreen},
+        {"recordsBoard", "", 846, 172, 0, true, {{menuScreen, true}}},
+        {"bestTimeBadge", "", 592, 132, 0, true, {{playScreen, false}}},
     };
     rows.insert(rows.end(), rest.begin(), rest.end());
     return rows;

@@ -9,7 +9,8 @@
 namespace kelvo {
 
 // The small file that remembers the window between runs, as lines of
-// key=value: width, height and fullscreen (yes or no); "#" starts a comment.
+// key=value: width, height, fullscreen and pause-on-focus-loss (yes or
+// no); "#" starts a comment.
 // Reading never stops the game: a missing file is a first run and gives the
 // defaults quietly; one that is empty, unreadable or not understood gives
 // them with one line on the complaint stream. Writing replaces the file

@@ -8,6 +8,7 @@
 #include "app/KelvoGUI.h"
 #include "app/PixelMemory.h"
 #include "app/SettingsFile.h"
+#include "records/RecordsFile.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ constexpr int usageError = 64;
 const char* const noSettingsFolder =
     "movra: no folder for settings (XDG_CONFIG_HOME and HOME are unset or not absolute paths); "
     "the window is not remembered\n";
+const char* const noRecordsFolder =
+    "movra: no folder for records (XDG_DATA_HOME and HOME are unset or not absolute paths); "
+    "the games are not kept\n";
 
 }  // namespace
 
@@ -52,6 +56,15 @@ int main(int argc, char** argv) {
 
     kelvo::KelvoGUI game;
     game.setWindowSettings(start);
+    if (auto path = kelvo::RecordsFile::defaultPath()) {
+        kelvo::RecordsFile recordsFile(std::move(*path));
+        // A file that could not be read is not written over this run.
+        if (std::optional<kelvo::Records> kept = recordsFile.read(std::cerr)) {
+            game.setRecords(std::move(*kept), std::move(recordsFile));
+        }
+    } else {
+        std::cerr << noRecordsFolder;
+    }
     try {
         game.init();
     } catch (const std::runtime_error&) {

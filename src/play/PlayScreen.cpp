@@ -5,6 +5,7 @@
 #include <allegro5/allegro_font.h>
 
 #include "draw/ComposedDrawing.h"
+#include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
 #include "draw/Painter.h"
 #include "screens/IContext.h"
@@ -19,6 +20,8 @@ const char* const emptyCraneName = "craneGreenComp";
 const char* const loadedCraneName = "craneRedComp";
 const char* const rightVerdictName = "correctAnswer";
 const char* const wrongVerdictName = "cincorrectAnswer";
+const char* const pausedCardName = "pausedCard";
+const char* const bestTimeBadgeName = "bestTimeBadge";
 // Signal 1 shows green while a wagon rolls in, signal 2 while one rolls out.
 const char* const rollInSignalAtRest = "light1F";
 const char* const rollInSignalActive = "light1N";
@@ -56,10 +59,13 @@ bool PlayScreen::handleEvent(const ALLEGRO_EVENT& event) {
     }
     // Key-char events repeat while a key is held, so a held key repeats its
     // command whenever the screen is idle again.
-    if (event.type != ALLEGRO_EVENT_KEY_CHAR) {
+    if (event.type != ALLEGRO_EVENT_KEY_CHAR || context->isPaused()) {
         return false;
     }
     switch (event.keyboard.keycode) {
+        case ALLEGRO_KEY_I:
+            declareImpossible();
+            return true;
         case ALLEGRO_KEY_UP:
         case ALLEGRO_KEY_DOWN:
         case ALLEGRO_KEY_LEFT:
@@ -131,12 +137,17 @@ bool PlayScreen::onDrawingEvent(const std::string& name, IDrawing* drawing, int 
         return false;
     }
     if (kind == buttonPressed && (drawing->getFlags() & flagDeclareImpossible)) {
-        if (!context->puzzle.isGameOver()) {
-            context->puzzle.declareImpossible();
-        }
+        declareImpossible();
         return true;
     }
     return false;
+}
+
+// The key and the button alike; neither waits for the crane.
+void PlayScreen::declareImpossible() {
+    if (!context->puzzle.isGameOver()) {
+        context->puzzle.declareImpossible();
+    }
 }
 
 // Leaving the play screen drops whatever runs. The wagons and the crane get
@@ -146,6 +157,7 @@ void PlayScreen::reset() {
     sidingCount = 0;
     findDrawing(rightVerdictName)->setVisible(false);
     findDrawing(wrongVerdictName)->setVisible(false);
+    findDrawing(bestTimeBadgeName)->setVisible(false);
     animation = PlayAnimation::Idle;
     cranePosition = trackStation;
     craneLowered = 0;
@@ -160,6 +172,9 @@ void PlayScreen::reset() {
 // frame that begins past its threshold, and that frame moves nothing. The
 // animation runs on after the game is over.
 void PlayScreen::update() {
+    if (context->isPaused()) {
+        return;
+    }
     ComposedDrawing* c = crane();
     switch (animation) {
         case PlayAnimation::RaiseCrane:
@@ -327,9 +342,16 @@ bool PlayScreen::isFree(IDrawing* drawing) {
     return true;
 }
 
-// The clock is drawn over the whole scene on every frame.
+// The clock is drawn over the whole scene on every frame. A paused game
+// shows its card in place of the scene, so a pause gives no time to study
+// the order, and stands still.
 void PlayScreen::paint(Painter& painter) {
-    Screen::paint(painter);
+    if (context->isPaused()) {
+        painter.clearTo(al_map_rgb(0, 0, 0));
+        drawDrawing(painter, static_cast<Drawing*>(context->getDrawing(pausedCardName)), false);
+    } else {
+        Screen::paint(painter);
+    }
     std::snprintf(clockText, sizeof clockText, "%2d", context->puzzle.getCountdown().secondsLeft());
     painter.drawText(context->getFont(), al_map_rgb(255, 0, 0), Point(clockX, clockY), ALLEGRO_ALIGN_CENTRE,
                      clockText);
@@ -347,6 +369,9 @@ void PlayScreen::endFrame() {
 void PlayScreen::showVerdict() {
     context->playSound(trainSound);
     findDrawing(context->puzzle.isWon() ? rightVerdictName : wrongVerdictName)->setVisible(true);
+    if (context->newBestTime) {
+        findDrawing(bestTimeBadgeName)->setVisible(true);
+    }
 }
 
 bool PlayScreen::craneDownAtTrack() const {

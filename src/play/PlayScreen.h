@@ -57,6 +57,7 @@ private:
     void hook(ComposedDrawing* crane, IDrawing* wagon);
     void unhook(ComposedDrawing* crane, IDrawing* wagon);
     void showVerdict();
+    void declareImpossible();
 
     std::int32_t sidingCount = 0;
     PlayAnimation animation = PlayAnimation::Idle;

@@ -29,6 +29,7 @@ void Puzzle::startGame() {
     shuffleTarget();
     checkSolvable();
     gameOver = false;
+    outcome = GameOutcome::Left;
     held = Wagon();
 }
 
@@ -80,14 +81,14 @@ bool Puzzle::deliver() {
     held = Wagon();
     if (outgoing.size() == 2 * wagonCount) {
         judgeOrder();
-        finishGame();
+        endWith(won ? GameOutcome::Formed : GameOutcome::WrongOrder);
     }
     return true;
 }
 
 void Puzzle::declareImpossible() {
     won = !solvable;
-    finishGame();
+    endWith(won ? GameOutcome::ImpossibleRight : GameOutcome::ImpossibleWrong);
 }
 
 void Puzzle::tick() {
@@ -96,6 +97,13 @@ void Puzzle::tick() {
         return;
     }
     won = false;
+    endWith(GameOutcome::OutOfTime);
+}
+
+// finishGame leaves the outcome as the game began it, Left, so an ending
+// from within the puzzle names itself first.
+void Puzzle::endWith(GameOutcome ending) {
+    outcome = ending;
     finishGame();
 }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "puzzle/Countdown.h"
+#include "puzzle/GameOutcome.h"
 #include "puzzle/Wagon.h"
 #include "puzzle/WagonList.h"
 
@@ -43,6 +44,9 @@ public:
     void restartCountdown() { countdown.restart(); }
     Countdown getCountdown() const { return countdown; }
     bool isWon() const { return won; }
+    // How the last game ended; a game finished from outside, as when the
+    // player leaves, was left.
+    GameOutcome getOutcome() const { return outcome; }
     std::int32_t getWagonCount() const { return wagonCount; }
     WagonList& outgoingList() { return outgoing; }
     // Read-only views of the tracks, for checks that watch a game.
@@ -54,6 +58,7 @@ private:
     void shuffleTarget();
     void checkSolvable();
     void judgeOrder();
+    void endWith(GameOutcome ending);
 
     std::int32_t wagonCount = wagonsPerGame;
     Countdown countdown;
@@ -67,6 +72,7 @@ private:
     Wagon held;
     bool gameOver = true;
     bool won = false;
+    GameOutcome outcome = GameOutcome::Left;
     Clock clock = wallClock;
 
     static std::time_t wallClock() { return std::time(nullptr); }

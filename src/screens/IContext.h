@@ -4,6 +4,7 @@
 #include <string>
 
 #include "puzzle/Puzzle.h"
+#include "records/Records.h"
 
 struct ALLEGRO_FONT;
 
@@ -13,7 +14,8 @@ class IDrawing;
 class Screen;
 
 // What a screen may ask of the application: its registries of screens and
-// drawings, the font, the sound and screen switches, and the game's puzzle.
+// drawings, the fonts, the sound and screen switches, the game's puzzle and
+// the records of the games before.
 // Screens hold a pointer to this and never see the application itself.
 class IContext {
 public:
@@ -30,6 +32,8 @@ public:
     virtual void showScreen(int id) = 0;
     virtual void setMusic(int id) = 0;
     virtual Screen* getScreen(int id) = 0;
+    // A paused game stands still: no clock, no animation, no moves.
+    virtual bool isPaused() const = 0;
 
     // A button is a pair of twins whose names differ in the last letter: "F"
     // for the resting image, "N" for the highlighted one.
@@ -38,6 +42,11 @@ public:
     std::map<int, Screen*> screens;
     Puzzle puzzle;
     ALLEGRO_FONT* font = nullptr;
+    // Every finished game, shown on the menu in the smaller font.
+    Records records;
+    ALLEGRO_FONT* recordsFont = nullptr;
+    // The last game formed its order with more seconds left than ever.
+    bool newBestTime = false;
 };
 
 }  // namespace kelvo

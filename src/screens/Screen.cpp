@@ -77,9 +77,13 @@ void Screen::drawComposed(Painter& painter, ComposedDrawing* composed) {
 }
 
 // A press is judged by the hover flags that the last pointer movement left.
+// A pointer movement takes the highlight back from the keyboard, even one
+// that stays in place: the hover it brings back would otherwise contend
+// with the keyboard's highlight.
 bool Screen::handleEvent(const ALLEGRO_EVENT& event) {
     if (event.type == ALLEGRO_EVENT_MOUSE_AXES) {
         const Point pointer(event.mouse.x, event.mouse.y);
+        focus.drop();
         for (const auto& [name, drawing] : screenDrawings) {
             drawing->updateHover(pointer);
             if (onDrawingEvent(name, drawing, pointerMoved)) {
@@ -89,13 +93,78 @@ bool Screen::handleEvent(const ALLEGRO_EVENT& event) {
         return false;
     }
     if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) {
+        bool consumed = false;
         for (const auto& [name, drawing] : screenDrawings) {
             if (onDrawingEvent(name, drawing, buttonPressed)) {
-                return true;
+                consumed = true;
+                break;
             }
         }
+        // A click on the focused sound switch swaps it as a key press does.
+        focus.follow();
+        return consumed;
+    }
+    if (event.type == ALLEGRO_EVENT_KEY_CHAR) {
+        return onKeyChar(event.keyboard);
     }
     return false;
+}
+
+// Tab and the arrows walk the buttons, and repeat while held; on the
+// how-to-play pages Left and Right turn the pages instead. Enter and Space
+// press once however long they are held, and Alt+Enter belongs to the
+// window, which switches fullscreen with it.
+bool Screen::onKeyChar(const ALLEGRO_KEYBOARD_EVENT& key) {
+    if (!focus.hasOrder()) {
+        return false;
+    }
+    const bool paged = hasDrawing(firstPageMarker);
+    switch (key.keycode) {
+        case ALLEGRO_KEY_ENTER:
+        case ALLEGRO_KEY_PAD_ENTER:
+        case ALLEGRO_KEY_SPACE:
+            if (!key.repeat && !(key.modifiers & ALLEGRO_KEYMOD_ALT)) {
+                pressFocused();
+            }
+            return true;
+        case ALLEGRO_KEY_TAB:
+            focus.move(key.modifiers & ALLEGRO_KEYMOD_SHIFT ? -1 : 1);
+            return true;
+        case ALLEGRO_KEY_UP:
+            focus.move(-1);
+            return true;
+        case ALLEGRO_KEY_DOWN:
+            focus.move(1);
+            return true;
+        case ALLEGRO_KEY_LEFT:
+            if (!paged) {
+                focus.move(-1);
+            } else if (findDrawing(previousArrow)->isVisible()) {
+                previousPage();
+                focus.follow();
+            }
+            return true;
+        case ALLEGRO_KEY_RIGHT:
+            if (!paged) {
+                focus.move(1);
+            } else if (findDrawing(nextArrow)->isVisible()) {
+                nextPage();
+                focus.follow();
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Enter and Space act only on a button that shows the keyboard's highlight.
+void Screen::pressFocused() {
+    const std::string target = focus.pressTarget();
+    if (target.empty()) {
+        return;
+    }
+    onClick(target, findDrawing(target)->getFlags());
+    focus.follow();
 }
 
 void Screen::update() {}
@@ -105,6 +174,7 @@ void Screen::update() {}
 // screen therefore clears the hover flag of every drawing on it, so that a
 // press on the next screen acts only where the pointer has been seen there.
 void Screen::reset() {
+    focus.drop();
     for (const auto& [name, drawing] : screenDrawings) {
         if (drawing && drawing->isHovered() && (drawing->getFlags() & flagSwapOnLeave)) {
             swapTwin(name);

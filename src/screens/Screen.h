@@ -2,8 +2,11 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <allegro5/allegro.h>
+
+#include "screens/KeyboardFocus.h"
 
 namespace kelvo {
 
@@ -49,6 +52,12 @@ public:
     const DrawingMap& drawings() const { return screenDrawings; }
     void swapTwin(const std::string& name);
 
+    // The buttons that Tab and the arrows walk through, by resting name.
+    void setFocusOrder(std::vector<std::string> names) { focus.setOrder(std::move(names)); }
+    const std::string& getFocused() const { return focus.current(); }
+    // After a change from outside, such as the sound switched by its key.
+    void followFocus() { focus.follow(); }
+
     void drawDrawing(Painter& painter, Drawing* d, bool skipHidden);
     void drawComposed(Painter& painter, ComposedDrawing* composed);
 
@@ -60,10 +69,14 @@ protected:
     IContext* context;
 
 private:
+    bool onKeyChar(const ALLEGRO_KEYBOARD_EVENT& key);
+    void pressFocused();
     bool onClick(const std::string& name, int flags);
     void nextPage();
     void previousPage();
     void resetPages();
+
+    KeyboardFocus focus{*this};
 };
 
 }  // namespace kelvo

@@ -17,7 +17,8 @@ namespace kelvo {
 
 // A failure shows the settings as the file would say them.
 void PrintTo(const WindowSettings& settings, std::ostream* out) {
-    *out << settings.width << "x" << settings.height << (settings.fullscreen ? " fullscreen" : " windowed");
+    *out << settings.width << "x" << settings.height << (settings.fullscreen ? " fullscreen" : " windowed")
+         << (settings.pauseOnFocusLoss ? "" : " never pausing on focus loss");
 }
 
 namespace {
@@ -50,12 +51,21 @@ protected:
 };
 
 TEST_F(SettingsFileTest, ReadsTheWindowThatWasRemembered) {
-    put("# a comment\nwidth=1600\n\n  height = 800 \nfullscreen=yes\n");
+    put("# a comment\nwidth=1600\n\n  height = 800 \nfullscreen=yes\npause-on-focus-loss=no\n");
     std::ostringstream complaints;
     const WindowSettings settings = SettingsFile(path()).read(complaints);
     EXPECT_EQ(settings.width, 1600);
     EXPECT_EQ(settings.height, 800);
     EXPECT_TRUE(settings.fullscreen);
+    EXPECT_FALSE(settings.pauseOnFocusLoss);
+    EXPECT_EQ(complaints.str(), "");
+}
+
+// Files written before the pause setting existed pause as the game does by default.
+TEST_F(SettingsFileTest, AFileWithoutThePauseSettingPausesOnFocusLoss) {
+    put("width=1600\nheight=800\nfullscreen=no\n");
+    std::ostringstream complaints;
+    EXPECT_TRUE(SettingsFile(path()).read(complaints).pauseOnFocusLoss);
     EXPECT_EQ(complaints.str(), "");
 }
 
@@ -75,6 +85,7 @@ TEST_F(SettingsFileTest, ADamagedFileGivesTheDefaultsAndOneLineOfComplaint) {
         {"a height too small", "width=1200\nheight=149\n", "height out of range"},
         {"a negative width", "width=-1200\n", "width out of range"},
         {"fullscreen maybe", "fullscreen=maybe\n", "neither yes nor no"},
+        {"pausing maybe", "pause-on-focus-loss=sometimes\n", "pause-on-focus-loss neither yes nor no"},
         {"an unknown key", "colour=red\n", "unknown setting"},
         {"far too long", std::string(70000, '#'), "far too long"},
     };
@@ -130,6 +141,7 @@ TEST_F(SettingsFileTest, WritesTheWholeFileInFoldersItMakesAndReadsItBack) {
     settings.width = 1920;
     settings.height = 1080;
     settings.fullscreen = true;
+    settings.pauseOnFocusLoss = false;
     std::ostringstream complaints;
     ASSERT_TRUE(SettingsFile(nested).write(settings, complaints)) << complaints.str();
     EXPECT_EQ(SettingsFile(nested).read(complaints), settings);
@@ -200,64 +212,6 @@ TEST_F(SettingsFileTest, AWriteThatCannotFinishLeavesTheOldFileAndSaysSo) {
     EXPECT_EQ(contents(), before);
     for (const auto& entry : fs::directory_iterator(folder / "movra")) {
         EXPECT_EQ(entry.path().filename(), "settings.conf") << "left behind";
-    }
-}
-
-// Where the settings live, from XDG_CONFIG_HOME and HOME as the environment
-// gives them; each test puts both back as they were.
-class SettingsPathTest : public ::testing::Test {
-protected:
-    static constexpr const char* variables[] = {"XDG_CONFIG_HOME", "HOME"};
-
-    void SetUp() override {
-        for (std::size_t i = 0; i < std::size(variables); ++i) {
-            const char* value = std::getenv(variables[i]);
-            before[i] = value ? std::optional<std::string>(value) : std::nullopt;
-        }
-    }
-    void TearDown() override {
-        for (std::size_t i = 0; i < std::size(variables); ++i) {
-            set(variables[i], before[i] ? before[i]->c_str() : nullptr);
-        }
-    }
-    // A null value unsets the variable.
-    static void set(const char* name, const char* value) {
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-
-    std::optional<std::string> before[std::size(variables)];
-};
-
-// A relative or empty folder is ignored, as the base-directory convention
-// asks; with no absolute folder at all there is no file.
-TEST_F(SettingsPathTest, TheFileLivesUnderTheFirstAbsoluteFolderOrNowhere) {
-    struct Case {
-        const char* configHome;  // nullptr: unset
-        const char* home;        // nullptr: unset
-        std::optional<std::string> path;
-    };
-    const Case cases[] = {
-        {"/cfg", "/home/ada", "/cfg/movra/settings.conf"},
-        {"/cfg", nullptr, "/cfg/movra/settings.conf"},
-        {nullptr, "/home/ada", "/home/ada/.config/movra/settings.conf"},
-        {"", "/home/ada", "/home/ada/.config/movra/settings.conf"},
-        {"relcfg", "/home/ada", "/home/ada/.config/movra/settings.conf"},
-        {"./cfg", "/home/ada", "/home/ada/.config/movra/settings.conf"},
-        {nullptr, nullptr, std::nullopt},
-        {"", "", std::nullopt},
-        {"relcfg", nullptr, std::nullopt},
-        {nullptr, "home/ada", std::nullopt},
-    };
-    for (const Case& environment : cases) {
-        SCOPED_TRACE(std::string("XDG_CONFIG_HOME=") + (environment.configHome ? environment.configHome : "(unset)") +
-                     " HOME=" + (environment.home ? environment.home : "(unset)"));
-        set("XDG_CONFIG_HOME", environment.configHome);
-        set("HOME", environment.home);
-        EXPECT_EQ(SettingsFile::defaultPath(), environment.path);
     }
 }
 

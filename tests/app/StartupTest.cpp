@@ -23,7 +23,7 @@ using test::GameFixture;
 using StartupTest = GameFixture;
 
 TEST_F(StartupTest, RegistersEveryDrawingOfTheLayoutAndTheCrane) {
-    EXPECT_EQ(gui.drawingCount(), 54u);
+    EXPECT_EQ(gui.drawingCount(), 62u);
     EXPECT_EQ(gui.getExitCode(), 0);
 }
 
@@ -34,18 +34,21 @@ TEST_F(StartupTest, PlacesExactlyTheLayoutsDrawingsOnEachScreen) {
         std::set<std::string> names;
     };
     const ScreenContents contents[] = {
-        {menuScreen, {"aaabackgroundMenu", "aboutF", "howToPlayF", "soundF", "soundN", "startF"}},
+        {menuScreen,
+         {"aaabackgroundMenu", "aboutF", "howToPlayF", "recordsBoard", "soundF", "soundFLit", "soundN", "soundNLit",
+          "startF"}},
         {playScreen,
-         {"aaabackgroundMenu", "aaabackgroundO", "cincorrectAnswer", "correctAnswer", "craneComposing",
+         {"aaabackgroundMenu", "aaabackgroundO", "bestTimeBadge", "cincorrectAnswer", "correctAnswer", "craneComposing",
           "craneGreenComp", "craneRedComp", "impossibleF", "light1F", "light1N", "light2F", "light2N", "loco",
           "platform", "soundF", "soundN", "station", "tn1", "tn2", "tn3", "tn4", "tn5", "wagon", "wagon0",
           "wagon1", "wagon2", "wagon3", "wagon4", "zback"}},
-        {aboutScreen, {"aaabackgroundMenu", "aboutInfo", "soundF", "soundN", "zback"}},
+        {aboutScreen, {"aaabackgroundMenu", "aboutInfo", "soundF", "soundFLit", "soundN", "soundNLit", "zback", "zbackLit"}},
         {transitionScreen, {"aaabackgroundF"}},
         {howToPlayScreen,
-         {"aaabackgroundF", "howPlayFull", "left", "right", "sliderNode0F", "sliderNode0N", "sliderNode1F",
-          "sliderNode1N", "sliderNode2F", "sliderNode2N", "sliderNode3F", "sliderNode3N", "sliderNode4F",
-          "sliderNode4N", "sliderSeparator", "soundF", "soundN", "zback", "zhowPlayBig"}},
+         {"aaabackgroundF", "howPlayFull", "left", "leftLit", "right", "rightLit", "sliderNode0F", "sliderNode0N",
+          "sliderNode1F", "sliderNode1N", "sliderNode2F", "sliderNode2N", "sliderNode3F", "sliderNode3N",
+          "sliderNode4F", "sliderNode4N", "sliderSeparator", "soundF", "soundFLit", "soundN", "soundNLit", "zback",
+          "zbackLit", "zhowPlayBig"}},
     };
 
     std::set<int> ids;
@@ -112,6 +115,14 @@ TEST_F(StartupTest, GivesEveryDrawingItsPlaceVisibilityAndFlags) {
         // The crane reports its first part's flags.
         {"craneComposing", 499, -258, true, 0x17c0},
         {"zback", 20, 10, true, 0x10},
+        {"zbackLit", 14, 4, false, 0},
+        {"soundNLit", 1144, 4, false, 0},
+        {"soundFLit", 1144, 4, false, 0},
+        {"leftLit", 17, 256, false, 0},
+        {"rightLit", 1124, 256, false, 0},
+        {"pausedCard", 0, 0, true, 0},
+        {"recordsBoard", 846, 172, true, 0},
+        {"bestTimeBadge", 592, 132, false, 0},
     };
     for (int i = 0; i < 5; ++i) {
         table.push_back({"wagon" + std::to_string(i), 363 - 90 * i, 517, true, 0x3c00});
@@ -223,7 +234,7 @@ TEST_F(StartupTest, StartsAgainInTheSameProcessAfterAShutdown) {
 
     KelvoGUI again;
     ASSERT_NO_THROW(test::startQuietly(again));
-    EXPECT_EQ(again.drawingCount(), 54u);
+    EXPECT_EQ(again.drawingCount(), 62u);
     EXPECT_EQ(again.getCurrentScreen(), again.getScreen(menuScreen));
     EXPECT_TRUE(again.isMusicPlaying());
     EXPECT_NE(again.getFont(), nullptr);

@@ -28,6 +28,7 @@ public:
     void showScreen(int id) override;
     void setMusic(int id) override;
     Screen* getScreen(int id) override;
+    bool isPaused() const override { return paused; }
 
     // Registers a drawing with a blank picture of the given size.
     Drawing* addDrawing(const std::string& name, Point position, int width, int height, int flags = 0,
@@ -42,6 +43,7 @@ public:
     void place(const std::string& name, int screenId, bool visible);
 
     std::vector<std::string> calls;
+    bool paused = false;
 
 private:
     std::vector<std::unique_ptr<Drawing>> ownedDrawings;

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screens/ScreenId.h"
+#include "support/AppEvents.h"
+#include "support/GameFixture.h"
+
+// The whole game by keyboard: Tab and the arrows walk the buttons of the
+// menu, the about page and the how-to-play pages, Enter or Space presses
+// the highlighted one, I declares impossible and M switches the sound.
+namespace kelvo {
+namespace {
+
+class KeyboardTest : public test::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        // The pointer rests on the menu's background, over no button.
+        pointAt(60, 580);
+    }
+
+    std::string focused() { return gui.getCurrentScreen()->getFocused(); }
+
+    void tab(bool backwards = false) {
+        ALLEGRO_EVENT event = test::appKeyEvent(gui, ALLEGRO_EVENT_KEY_CHAR, ALLEGRO_KEY_TAB);
+        event.keyboard.modifiers = backwards ? ALLEGRO_KEYMOD_SHIFT : 0;
+        gui.dispatch(event);
+    }
+
+    // The names of the highlights that show on the current screen.
+    std::vector<std::string> highlights() {
+        std::vector<std::string> shown;
+        for (const char* name : {"startN", "howToPlayN", "aboutN", "soundNLit", "soundFLit", "zbackLit", "leftLit",
+                                 "rightLit"}) {
+            const Screen* current = gui.getCurrentScreen();
+            if (current->hasDrawing(name) && current->findDrawing(name)->isVisible()) {
+                shown.emplace_back(name);
+            }
+        }
+        return shown;
+    }
+
+    using Names = std::vector<std::string>;
+};
+
+TEST_F(KeyboardTest, TabAndTheArrowsWalkTheMenusButtonsAndShowTheHighlight) {
+    struct Step {
+        int keycode;
+        bool shift;
+        const char* focus;
+        const char* highlight;
+    };
+    const Step walk[] = {
+        {ALLEGRO_KEY_TAB, false, "startF", "startN"},     {ALLEGRO_KEY_TAB, false, "howToPlayF", "howToPlayN"},
+        {ALLEGRO_KEY_DOWN, false, "aboutF", "aboutN"},    {ALLEGRO_KEY_RIGHT, false, "soundN", "soundNLit"},
+        {ALLEGRO_KEY_TAB, false, "startF", "startN"},     {ALLEGRO_KEY_TAB, true, "soundN", "soundNLit"},
+        {ALLEGRO_KEY_UP, false, "aboutF", "aboutN"},      {ALLEGRO_KEY_LEFT, false, "howToPlayF", "howToPlayN"},
+    };
+    for (const Step& step : walk) {
+        SCOPED_TRACE(std::string("to ") + step.focus);
+        if (step.keycode == ALLEGRO_KEY_TAB) {
+            tab(step.shift);
+        } else {
+            keyChar(step.keycode);
+        }
+        EXPECT_EQ(focused(), step.focus);
+        EXPECT_EQ(highlights(), Names{step.highlight});
+    }
+}
+
+TEST_F(KeyboardTest, EnterAndSpacePressOnlyTheHighlightedButton) {
+    keyChar(ALLEGRO_KEY_ENTER);
+    keyChar(ALLEGRO_KEY_SPACE);
+    EXPECT_TRUE(onScreen(menuScreen)) << "a key pressed a button that showed no highlight";
+
+    tab();
+    tab();
+    keyChar(ALLEGRO_KEY_SPACE);
+    ASSERT_TRUE(onScreen(howToPlayScreen));
+    EXPECT_EQ(focused(), "") << "the focus came along to the next screen";
+    tab();
+    ASSERT_EQ(focused(), "zback");
+    EXPECT_EQ(highlights(), Names{"zbackLit"});
+    keyChar(ALLEGRO_KEY_PAD_ENTER);
+    ASSERT_TRUE(onScreen(menuScreen));
+    EXPECT_EQ(highlights(), Names{}) << "a highlight stayed on the menu";
+
+    tab();
+    ALLEGRO_EVENT altEnter = test::appKeyEvent(gui, ALLEGRO_EVENT_KEY_CHAR, ALLEGRO_KEY_ENTER);
+    altEnter.keyboard.modifiers = ALLEGRO_KEYMOD_ALT;
+    gui.dispatch(altEnter);
+    gui.toggleFullscreen();
+    EXPECT_TRUE(onScreen(menuScreen)) << "Alt+Enter, the fullscreen switch, pressed Start";
+    keyChar(ALLEGRO_KEY_ENTER);
+    EXPECT_TRUE(onScreen(transitionScreen)) << "Enter on Start started no game";
+}
+
+// The pointer and the keys share one highlight: the last to move owns it.
+TEST_F(KeyboardTest, APointerMoveTakesTheHighlightBackAndAKeyPressNeverActsThroughItUnseen) {
+    const Point about(600, 480);
+    pointAt(about.x, about.y);
+    ASSERT_EQ(highlights(), Names{"aboutN"});
+
+    tab();
+    EXPECT_EQ(focused(), "startF");
+    EXPECT_EQ(highlights(), Names{"startN"}) << "the pointer's highlight stayed beside the keyboard's";
+    // A click where the pointer stands acts on nothing: About shows no highlight.
+    gui.dispatch(test::appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, about.x, about.y));
+    EXPECT_TRUE(onScreen(menuScreen));
+
+    pointAt(about.x + 5, about.y);
+    EXPECT_EQ(focused(), "");
+    EXPECT_EQ(highlights(), Names{"aboutN"});
+    keyChar(ALLEGRO_KEY_ENTER);
+    EXPECT_TRUE(onScreen(menuScreen)) << "Enter pressed the pointer's button";
+}
+
+TEST_F(KeyboardTest, LeftAndRightTurnTheHowToPlayPagesAndUpAndDownWalkItsButtons) {
+    tab();
+    tab();
+    keyChar(ALLEGRO_KEY_ENTER);
+    ASSERT_TRUE(onScreen(howToPlayScreen));
+    const auto page = [this] { return -drawing("howPlayFull")->getPosition().x / 1200; };
+
+    keyChar(ALLEGRO_KEY_LEFT);
+    EXPECT_EQ(page(), 0) << "turned before the first page";
+    for (int next = 1; next <= 4; ++next) {
+        keyChar(ALLEGRO_KEY_RIGHT);
+        EXPECT_EQ(page(), next);
+    }
+    keyChar(ALLEGRO_KEY_RIGHT);
+    EXPECT_EQ(page(), 4) << "turned past the last page";
+
+    // On the last page the buttons are the back button, the sound switch and the left arrow.
+    keyChar(ALLEGRO_KEY_UP);
+    EXPECT_EQ(focused(), "left");
+    EXPECT_EQ(highlights(), Names{"leftLit"});
+    keyChar(ALLEGRO_KEY_ENTER);
+    EXPECT_EQ(page(), 3);
+    keyChar(ALLEGRO_KEY_ENTER);
+    keyChar(ALLEGRO_KEY_ENTER);
+    keyChar(ALLEGRO_KEY_ENTER);
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(focused(), "") << "the focus stayed on an arrow that went away";
+    EXPECT_EQ(highlights(), Names{});
+    keyChar(ALLEGRO_KEY_DOWN);
+    EXPECT_EQ(focused(), "zback");
+}
+
+TEST_F(KeyboardTest, MSwitchesTheSoundOnEveryScreenAndTheFocusedSwitchFollows) {
+    keyChar(ALLEGRO_KEY_UP);
+    ASSERT_EQ(focused(), "soundN");
+    keyDown(ALLEGRO_KEY_M);
+    EXPECT_FALSE(gui.isSoundOn());
+    EXPECT_FALSE(drawing("soundN")->isVisible());
+    EXPECT_TRUE(drawing("soundF")->isVisible());
+    EXPECT_EQ(focused(), "soundF");
+    EXPECT_EQ(highlights(), Names{"soundFLit"});
+    keyChar(ALLEGRO_KEY_ENTER);
+    EXPECT_TRUE(gui.isSoundOn()) << "Enter on the switch";
+    EXPECT_EQ(highlights(), Names{"soundNLit"});
+
+    gui.showScreen(playScreen);
+    ASSERT_TRUE(onScreen(transitionScreen));
+    keyDown(ALLEGRO_KEY_M);
+    EXPECT_FALSE(gui.isSoundOn()) << "during the start sequence";
+    animTick(11);  // the rest of the start sequence
+    ASSERT_TRUE(onScreen(playScreen));
+    EXPECT_TRUE(drawing("soundF")->isVisible());
+    keyDown(ALLEGRO_KEY_M);
+    EXPECT_TRUE(gui.isSoundOn());
+    EXPECT_TRUE(gui.isMusicPlaying());
+    EXPECT_TRUE(drawing("soundN")->isVisible());
+}
+
+TEST_F(KeyboardTest, IDeclaresImpossibleAsTheButtonDoesButNotInAPause) {
+    startGameAndWaitForPlay();
+    keyDown(ALLEGRO_KEY_P);
+    keyChar(ALLEGRO_KEY_I);
+    EXPECT_FALSE(gui.puzzle.isGameOver());
+    keyDown(ALLEGRO_KEY_P);
+    // Mid-move, as the button, it does not wait for the crane.
+    keyChar(ALLEGRO_KEY_DOWN);
+    keyChar(ALLEGRO_KEY_I);
+    EXPECT_TRUE(gui.puzzle.isGameOver());
+    const GameOutcome outcome = gui.puzzle.getOutcome();
+    EXPECT_TRUE(outcome == GameOutcome::ImpossibleRight || outcome == GameOutcome::ImpossibleWrong);
+}
+
+}  // namespace
+}  // namespace kelvo
