@@ -5,6 +5,7 @@ a silent sound device, sends real X input with xdotool, and reads what the
 window shows from screenshots, comparing regions with the game's own pictures.
 """
 import contextlib
+import functools
 import glob
 import os
 import re
@@ -18,7 +19,7 @@ import unittest
 
 import Xlib.X
 import Xlib.display
-from PIL import Image, ImageChops
+from PIL import Image, ImageChops, ImageDraw, ImageFont, ImageStat
 
 import virtual_display
 
@@ -49,9 +50,19 @@ PICTURES = {
     "right": ("images/statics/right.png", 1130, 262),
     "light1F": ("images/statics/lightRed.png", 470, 529),
     "light1N": ("images/statics/lightGreen.png", 470, 535),
+    "light2F": ("images/statics/lightRed.png", 611, 529),
     "backgroundMenu": ("images/statics/aaBackgroundMenu.png", 0, 0),
     "backgroundPlay": ("images/statics/aaBackgroundO.png", 0, 0),
     "backgroundTransition": ("images/statics/aaBackgroundF.png", 0, 0),
+    # The keyboard's highlight of the buttons without a highlighted twin.
+    "zbackLit": ("images/statics/closeLit.png", 14, 4),
+    "soundNLit": ("images/statics/soundOnLit.png", 1144, 4),
+    "soundFLit": ("images/statics/soundOffLit.png", 1144, 4),
+    "leftLit": ("images/statics/leftLit.png", 17, 256),
+    "rightLit": ("images/statics/rightLit.png", 1124, 256),
+    "pausedCard": ("images/statics/paused.png", 0, 0),
+    "recordsBoard": ("images/statics/recordsBoard.png", 846, 172),
+    "bestTimeBadge": ("images/statics/newBest.png", 592, 132),
 }
 
 # The game clock's text, centred on (100, 100); it changes every second.
@@ -97,7 +108,23 @@ def difference(shot, path, x, y):
     return total / (3 * count)
 
 
+def part_difference(shot, name, box):
+    """Mean difference per channel between a box of the screenshot and the
+    same box of a picture in its place, where the picture is opaque; for a
+    picture of which only a part shows, or a large one checked quickly."""
+    path, x, y = PICTURES[name]
+    art = picture(path).convert("RGB").crop((box[0] - x, box[1] - y, box[2] - x, box[3] - y))
+    return sum(ImageStat.Stat(ImageChops.difference(shot.crop(box).convert("RGB"), art)).mean) / 3
+
+
 FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1") + [""])[0]
+
+
+def sanitizer_runtime(binary):
+    """The address sanitizer's runtime the binary links, which must come
+    first among the libraries preloaded into it; none for a plain build."""
+    linked = subprocess.run(["ldd", binary], capture_output=True, text=True).stdout
+    return re.findall(r"=> (\S*/libasan\.so[.\d]*) ", linked)
 
 
 class VirtualDisplay(virtual_display.VirtualDisplay):
@@ -142,13 +169,18 @@ class Game:
         self.config = tempfile.TemporaryDirectory()
         run_env["XDG_CONFIG_HOME"] = self.config.name
         write_settings(self.config.name)
+        # Its finished games go to a folder of its own too, never among the
+        # user's records; a test that keeps records across runs gives one.
+        self.data = tempfile.TemporaryDirectory()
+        run_env["XDG_DATA_HOME"] = self.data.name
         if env:
             run_env.update(env)
+        self.data_home = run_env.get("XDG_DATA_HOME")
         self.clocked = bool(clock)
         if clock:
             # The wanted order is drawn from the wall clock; a fixed start time
             # makes it known in advance.
-            run_env["LD_PRELOAD"] = FAKETIME_LIBRARY
+            run_env["LD_PRELOAD"] = ":".join(sanitizer_runtime(binary) + [FAKETIME_LIBRARY])
             run_env["FAKETIME"] = clock
         self.process = subprocess.Popen(command or [binary, *args], cwd=cwd or tempfile.gettempdir(), env=run_env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -276,6 +308,7 @@ class Game:
                 with contextlib.suppress(FileNotFoundError):
                     os.unlink(os.path.join("/dev/shm", name % self.process.pid))
         self.config.cleanup()
+        self.data.cleanup()
 
 
 def threads_of(pid):
@@ -350,6 +383,75 @@ def shown_page(shot):
     page = min(scores, key=scores.get)
     return page if scores[page] < 12 else None
 
+
+
+# The game's own font, which its texts are drawn in.
+FONT = os.path.join(ART_DIR, "fonts", "badabb.ttf")
+_fonts = {}
+_drawn_texts = {}
+
+
+@functools.lru_cache(maxsize=None)
+def scene(*names):
+    """The named pictures laid over each other in their places, as a 1200x600
+    picture; the same picture for the same names, so it must not be changed."""
+    composed = Image.new("RGBA", (1200, 600), (0, 0, 0, 255))
+    for name in names:
+        path, x, y = PICTURES[name]
+        composed.alpha_composite(picture(path), (x, y))
+    return composed.convert("RGB")
+
+
+def read_text(shot, box, background, candidates, size, colour, at, anchor):
+    """Which of the candidate texts the box of the screenshot shows: each is
+    drawn in the game's font over the background, as the game draws it, and
+    the one that matches is taken; None when none does."""
+    if size not in _fonts:
+        _fonts[size] = ImageFont.truetype(FONT, size)
+    region = shot.crop(box).convert("RGB")
+    scores = {}
+    for text in candidates:
+        key = (id(background), box, text, size, colour, at, anchor)
+        if key not in _drawn_texts:
+            expected = background.crop(box)
+            ImageDraw.Draw(expected).text((at[0] - box[0], at[1] - box[1]), text, font=_fonts[size], fill=colour,
+                                          anchor=anchor)
+            _drawn_texts[key] = expected
+        scores[text] = sum(ImageStat.Stat(ImageChops.difference(_drawn_texts[key], region)).mean) / 3
+    best = min(scores, key=scores.get)
+    # The same font library draws the same pixels; the next nearest text
+    # differs by two levels a pixel and more.
+    return best if scores[best] < 0.5 else None
+
+
+def clock_seconds(shot, paused=False):
+    """The seconds the game clock shows, on the play screen or the paused card; None when it shows none."""
+    background = scene("pausedCard" if paused else "backgroundPlay")
+    texts = {"%2d" % seconds: seconds for seconds in range(61)}
+    shown = read_text(shot, CLOCK_BOX, background, texts, 50, (255, 0, 0), (100, 100), "ma")
+    return texts.get(shown)
+
+
+def clock_started(shot):
+    """Whether the game clock shows less than its full minute, which it does
+    only once the start sequence is over."""
+    seconds = clock_seconds(shot)
+    return seconds is not None and seconds < 60
+
+
+# The records board on the menu: its five figures right-aligned at x 1156.
+BOARD_RIGHT = 1156
+BOARD_TOPS = [236 + 33 * row for row in range(5)]
+BOARD_TEXTS = [str(n) for n in range(100)] + ["%d s" % n for n in range(61)] + ["\u2013"]
+
+
+def board_figures(shot):
+    """The figures the menu's records board shows, top row first, as drawn
+    ("12", "41 s", an en dash for no best time); None for a row that shows none."""
+    background = scene("backgroundMenu", "recordsBoard")
+    return [read_text(shot, (BOARD_RIGHT - 100, top - 5, BOARD_RIGHT + 6, top + 29), background, BOARD_TEXTS, 22,
+                      (47, 95, 158), (BOARD_RIGHT, top), "ra")
+            for top in BOARD_TOPS]
 
 
 OWN_SOURCES = os.path.join(os.path.abspath(SOURCE_DIR), "src") + os.sep

@@ -295,7 +295,7 @@ class Settings(WindowTestCase):
             self.assertTrue(game.resize(1000, 500))
             self.assertEqual(game.close(), 1)
             self.assertEqual(harness.own_output(game.stderr), "")
-            self.assertEqual(settings_text(fresh).split("\n")[1:], ["width=1000", "height=500", "fullscreen=no", ""])
+            self.assertEqual(settings_text(fresh).split("\n")[1:], ["width=1000", "height=500", "fullscreen=no", "pause-on-focus-loss=yes", ""])
 
     def test_a_relative_xdg_config_home_is_ignored_for_the_home_folder(self):
         # The sound library keeps files of its own under the relative folder as
@@ -332,7 +332,7 @@ class Settings(WindowTestCase):
                 self.assertRegex(lines[0], desktop.SETTINGS_LINE)
                 # The run leaves a sound file behind for the next one.
                 self.assertEqual(settings_text(config).split("\n")[1:],
-                                 ["width=1200", "height=600", "fullscreen=no", ""])
+                                 ["width=1200", "height=600", "fullscreen=no", "pause-on-focus-loss=yes", ""])
 
     def test_the_window_is_remembered_and_a_run_that_went_fullscreen_starts_fullscreen(self):
         with tempfile.TemporaryDirectory() as config:
@@ -381,6 +381,16 @@ class CommandLine(WindowTestCase):
                 self.assertEqual(bool(result.stdout), bool(out))
                 self.assertTrue(result.stderr.startswith(err), result.stderr)
                 self.assertEqual(bool(result.stderr), bool(err))
+
+    def test_help_names_the_files_and_the_setting_that_stops_pausing(self):
+        # The help is read in a terminal: it names where the game keeps what
+        # it remembers, and each line fits 80 columns.
+        text = self.run_quick("--help").stdout
+        for named in ("$XDG_CONFIG_HOME/movra/settings.conf", "pause-on-focus-loss=no",
+                      "$XDG_DATA_HOME/movra/records", "~/.local/share/movra/records"):
+            with self.subTest(named):
+                self.assertIn(named, text)
+        self.assertEqual([line for line in text.splitlines() if len(line) > 80], [])
 
     def test_fullscreen_and_window_choose_this_run_only(self):
         # option, what the settings say, how the game starts

@@ -5,7 +5,7 @@
 // environment wins, so that a long run needs no other command line.
 //
 //   movra_fuzz [--seed S] [--runs R] [--events N] [--check-frames]
-//              [--reach-at-least games=G,verdicts=V,moves=M]
+//              [--reach-at-least games=G,verdicts=V,moves=M,pauses=P]
 //   movra_fuzz --replay FILE [--progress FILE]   plays one script in-process
 //   movra_fuzz --print SEED EVENTS               prints the script of a seed
 //
@@ -14,9 +14,9 @@
 // full redraw of the scene, so that no change goes undrawn.
 //
 // With --reach-at-least, the run also fails when its scripts, all together,
-// brought fewer games into play, fewer verdicts or fewer wagon moves than
-// given, so that a change to the script maker cannot quietly leave the
-// game's deeper states unvisited.
+// brought fewer games into play, fewer verdicts, fewer wagon moves or fewer
+// pauses than given, so that a change to the script maker cannot quietly
+// leave the game's deeper states unvisited.
 //
 // The scripts switch fullscreen and resize the window, so they are meant
 // for a display with a window manager (tests/fuzz/with_window_manager.py).
@@ -104,8 +104,9 @@ int replay(const std::string& path, const std::string& progressPath) {
     });
     if (broken < 0) {
         const PlayTally::Reach reach = runner.tally().reach();
-        std::printf("all %zu steps held: %s\n%s%d games, %d verdicts, %d moves\n", steps.size(),
-                    runner.tally().summary().c_str(), reachMarker, reach.games, reach.verdicts, reach.moves);
+        std::printf("all %zu steps held: %s\n%s%d games, %d verdicts, %d moves, %d pauses\n", steps.size(),
+                    runner.tally().summary().c_str(), reachMarker, reach.games, reach.verdicts, reach.moves,
+                    reach.pauses);
         return 0;
     }
     const Violation& first = runner.violations().front();
@@ -144,8 +145,9 @@ PlayTally::Reach reachIn(const std::string& output) {
     PlayTally::Reach reach;
     const std::string line = lineWith(output, reachMarker);
     if (!line.empty()) {
-        std::sscanf(line.c_str() + line.find(reachMarker) + std::strlen(reachMarker), "%d games, %d verdicts, %d moves",
-                    &reach.games, &reach.verdicts, &reach.moves);
+        std::sscanf(line.c_str() + line.find(reachMarker) + std::strlen(reachMarker),
+                    "%d games, %d verdicts, %d moves, %d pauses", &reach.games, &reach.verdicts, &reach.moves,
+                    &reach.pauses);
     }
     return reach;
 }
@@ -153,12 +155,13 @@ PlayTally::Reach reachIn(const std::string& output) {
 // Whether the scripts, all together, reached what was asked; what fell
 // short is printed.
 bool reachedEnough(const PlayTally::Reach& reached, const PlayTally::Reach& least) {
-    std::printf("reached in all: %d games in play, %d verdicts, %d wagon moves\n", reached.games, reached.verdicts,
-                reached.moves);
+    std::printf("reached in all: %d games in play, %d verdicts, %d wagon moves, %d pauses\n", reached.games,
+                reached.verdicts, reached.moves, reached.pauses);
     bool enough = true;
     for (const auto& [what, got, wanted] : {std::make_tuple("games", reached.games, least.games),
                                             std::make_tuple("verdicts", reached.verdicts, least.verdicts),
-                                            std::make_tuple("moves", reached.moves, least.moves)}) {
+                                            std::make_tuple("moves", reached.moves, least.moves),
+                                            std::make_tuple("pauses", reached.pauses, least.pauses)}) {
         if (got < wanted) {
             std::printf("fuzz: the scripts reached %d %s, fewer than the %d asked for\n", got, what, wanted);
             enough = false;
@@ -231,6 +234,7 @@ int fuzz(Settings settings) {
             reached.games += reach.games;
             reached.verdicts += reach.verdicts;
             reached.moves += reach.moves;
+            reached.pauses += reach.pauses;
             std::printf("seed %llu: %.1f s, %s\n", static_cast<unsigned long long>(seed), secondsSince(start),
                         lineWith(verdict.output, "steps held").c_str());
             std::fflush(stdout);
@@ -249,7 +253,7 @@ int fuzz(Settings settings) {
     return reachedEnough(reached, settings.leastReach) ? 0 : 1;
 }
 
-// "games=G,verdicts=V,moves=M", each part optional.
+// "games=G,verdicts=V,moves=M,pauses=P", each part optional.
 bool parseReach(const std::string& text, PlayTally::Reach& least) {
     std::stringstream parts(text);
     std::string part;
@@ -264,6 +268,8 @@ bool parseReach(const std::string& text, PlayTally::Reach& least) {
             least.verdicts = value;
         } else if (name == "moves") {
             least.moves = value;
+        } else if (name == "pauses") {
+            least.pauses = value;
         } else {
             return false;
         }
@@ -274,7 +280,7 @@ bool parseReach(const std::string& text, PlayTally::Reach& least) {
 int usage() {
     std::fputs(
         "usage: movra_fuzz [--seed S] [--runs R] [--events N] [--check-frames]\n"
-        "                  [--reach-at-least games=G,verdicts=V,moves=M]\n"
+        "                  [--reach-at-least games=G,verdicts=V,moves=M,pauses=P]\n"
         "       movra_fuzz --replay FILE [--progress FILE]\n"
         "       movra_fuzz --print SEED EVENTS\n",
         stderr);

@@ -169,6 +169,12 @@ void GameRunner::playStep(const Step& step) {
         case Step::Kind::Resize:
             resize(step.width(), step.height());
             break;
+        case Step::Kind::SwitchOut:
+            send(appFocusEvent(gui, ALLEGRO_EVENT_DISPLAY_SWITCH_OUT));
+            break;
+        case Step::Kind::SwitchIn:
+            send(appFocusEvent(gui, ALLEGRO_EVENT_DISPLAY_SWITCH_IN));
+            break;
     }
 }
 

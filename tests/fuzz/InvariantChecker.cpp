@@ -17,6 +17,9 @@ const std::pair<const char*, const char*> twinPairs[] = {
     {"light2F", "light2N"},
 };
 
+// How far a lit picture stands out of its button on every side.
+constexpr int litMargin = 6;
+
 const char* const soundOnPicture = "soundN";
 const char* const soundOffPicture = "soundF";
 const char* const pagesPicture = "howPlayFull";
@@ -36,7 +39,7 @@ bool shows(const Screen* screen, const std::string& name) {
 
 }  // namespace
 
-InvariantChecker::InvariantChecker(KelvoGUI& gui) : gui(gui), train(gui) {}
+InvariantChecker::InvariantChecker(KelvoGUI& gui) : gui(gui), train(gui), pause(gui) {}
 
 // The application judges the pointer anew where the window's change put
 // it, so that place counts as seen, as a movement's place does.
@@ -56,6 +59,8 @@ void InvariantChecker::beforeEvent(const ALLEGRO_EVENT& event) {
     before.pageX = gui.getDrawing(pagesPicture)->getPosition().x;
     before.gameOver = gui.puzzle.isGameOver();
     before.soundPicture = visibleSoundPicture(screen);
+    focus.beforeEvent(screen, event);
+    pause.beforeEvent();
 }
 
 void InvariantChecker::afterEvent(const ALLEGRO_EVENT& event, Violations& found) {
@@ -68,18 +73,29 @@ void InvariantChecker::afterWindowEvent(const ALLEGRO_EVENT& event, Violations& 
 void InvariantChecker::afterAnyEvent(const ALLEGRO_EVENT& event, Violations& found) {
     if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) {
         checkPress(found);
+    } else if (FocusCheck::isPressKey(event)) {
+        focus.checkKeyPress(actingButton(), found);
     }
     const bool startSequenceFlip = event.type == ALLEGRO_EVENT_TIMER && event.timer.source == gui.getAnimTimer();
-    if (gui.getCurrentScreen() != before.screen && !startSequenceFlip) {
-        pointers.newVisit();
+    if (gui.getCurrentScreen() != before.screen) {
+        focus.checkScreenChange(before.screen, gui.getCurrentScreen(), found);
+        if (!startSequenceFlip) {
+            pointers.newVisit();
+        }
     }
     checkState(found);
+    pause.afterEvent(event, found);
 }
 
-void InvariantChecker::afterRedraw(Violations& found) { checkState(found); }
+void InvariantChecker::afterRedraw(Violations& found) {
+    checkState(found);
+    pause.afterRedraw(found);
+}
 
 void InvariantChecker::checkState(Violations& found) {
     checkTwins(found);
+    checkLitPictures(found);
+    focus.checkFocus(gui.getCurrentScreen(), found);
     checkPages(found);
     checkStartSequence(found);
     const int id = currentScreenId();
@@ -106,6 +122,37 @@ void InvariantChecker::checkTwins(Violations& found) {
     if (screen->hasDrawing(soundOnPicture) && shows(screen, soundOnPicture) != gui.isSoundOn()) {
         found.push_back({"sound-switch", std::string("the sound is ") + (gui.isSoundOn() ? "on" : "off") +
                                              " but the switch shows " + visibleSoundPicture(screen)});
+    }
+}
+
+// A lit picture shows over its own button, which shows too and has the
+// keyboard's focus, and stands out of it by the same margin on every side.
+void InvariantChecker::checkLitPictures(Violations& found) {
+    const Screen* screen = gui.getCurrentScreen();
+    for (const auto& [name, lit] : screen->drawings()) {
+        const std::string buttonName = buttonLitBy(name);
+        if (buttonName.empty() || !lit->isVisible()) {
+            continue;
+        }
+        IDrawing* button = screen->findDrawing(buttonName);
+        if (!button || !button->isVisible()) {
+            found.push_back({"lit-picture", name + " shows, but " + buttonName + " does not"});
+            continue;
+        }
+        if (screen->getFocused() != buttonName) {
+            found.push_back({"lit-picture", name + " shows, but the keyboard's focus is " +
+                                                (screen->getFocused().empty() ? std::string("nowhere")
+                                                                              : "on " + screen->getFocused())});
+        }
+        const Point b = button->getPosition();
+        const Point l = lit->getPosition();
+        if (l.x != b.x - litMargin || l.y != b.y - litMargin || lit->getWidth() != button->getWidth() + 2 * litMargin ||
+            lit->getHeight() != button->getHeight() + 2 * litMargin) {
+            found.push_back({"lit-picture", name + " at " + std::to_string(l.x) + "," + std::to_string(l.y) + ", " +
+                                                std::to_string(lit->getWidth()) + "x" +
+                                                std::to_string(lit->getHeight()) + " does not stand " +
+                                                std::to_string(litMargin) + " pixels out of " + buttonName});
+        }
     }
 }
 

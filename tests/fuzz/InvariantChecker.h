@@ -4,6 +4,8 @@
 
 #include <allegro5/allegro.h>
 
+#include "fuzz/FocusCheck.h"
+#include "fuzz/PauseCheck.h"
 #include "fuzz/PointerCheck.h"
 #include "fuzz/PointerLog.h"
 #include "fuzz/TrainCheck.h"
@@ -17,12 +19,15 @@ class Screen;
 namespace kelvo::test {
 
 // What must hold after every event the application handles and after every
-// redraw: one picture of each button and signal shows, the sound switch
+// redraw: one picture of each button and signal shows, a lit picture only
+// over its own button while that has the keyboard's focus, the sound switch
 // tells the truth, the how-to-play pages agree with their markers, the
 // start sequence shows the screens it should with a full clock, the train
 // is in order, a press acts only through a button that the pointer was seen
-// over on this screen and that lies under the pointer now, and a settled
-// pointer sees no highlight elsewhere (see PointerCheck).
+// over on this screen and that lies under the pointer now, a press key only
+// through the focused button, a settled pointer sees no highlight elsewhere
+// but the keyboard's (see PointerCheck and FocusCheck), and a paused game
+// stands still (see PauseCheck).
 class InvariantChecker {
 public:
     explicit InvariantChecker(KelvoGUI& gui);
@@ -48,6 +53,7 @@ private:
     void afterAnyEvent(const ALLEGRO_EVENT& event, Violations& found);
     void checkState(Violations& found);
     void checkTwins(Violations& found);
+    void checkLitPictures(Violations& found);
     void checkPages(Violations& found);
     void checkStartSequence(Violations& found);
     void checkPress(Violations& found);
@@ -59,6 +65,8 @@ private:
     TrainCheck train;
     PointerLog pointers;
     PointerCheck pointer;
+    FocusCheck focus;
+    PauseCheck pause;
     // The window as the last event found it.
     WindowMapping window;
     Before before;

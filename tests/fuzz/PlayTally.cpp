@@ -1,6 +1,7 @@
 #include "fuzz/PlayTally.h"
 
 #include "app/KelvoGUI.h"
+#include "screens/Screen.h"
 #include "screens/ScreenId.h"
 
 namespace kelvo::test {
@@ -16,8 +17,14 @@ PlayTally::PlayTally(KelvoGUI& gui) : gui(gui), last(now()) {}
 
 PlayTally::Tracks PlayTally::now() const {
     const Puzzle& puzzle = gui.puzzle;
-    return {gui.getStartStep(), puzzle.incomingList().size(), puzzle.sidingList().size(),
-            puzzle.outgoingList().size(), puzzle.isGameOver()};
+    const Screen* screen = gui.getCurrentScreen();
+    return {gui.getStartStep(),
+            puzzle.incomingList().size(),
+            puzzle.sidingList().size(),
+            puzzle.outgoingList().size(),
+            puzzle.isGameOver(),
+            gui.isPaused(),
+            screen ? screen->getFocused() : std::string()};
 }
 
 // A finished game empties its tracks, so only changes during a game count;
@@ -41,13 +48,18 @@ void PlayTally::observe() {
             ++lost;
         }
     }
+    pauses += current.paused && !last.paused;
+    resumed += !current.paused && last.paused && gui.getCurrentScreen() == gui.getScreen(playScreen);
+    focusMoves += !current.focused.empty() && current.focused != last.focused;
     last = current;
 }
 
 std::string PlayTally::summary() const {
     return std::to_string(begun) + " games begun, " + std::to_string(shown) + " shown, " + std::to_string(taken) +
            " wagons taken, " + std::to_string(parked) + " parked, " + std::to_string(delivered) + " delivered; " +
-           std::to_string(won) + " games won, " + std::to_string(lost) + " lost, " + std::to_string(left) + " left";
+           std::to_string(won) + " games won, " + std::to_string(lost) + " lost, " + std::to_string(left) + " left; " +
+           std::to_string(pauses) + " pauses, " + std::to_string(resumed) + " played on; " +
+           std::to_string(focusMoves) + " focus moves";
 }
 
 }  // namespace kelvo::test

@@ -10,23 +10,25 @@ namespace kelvo::test {
 
 // Counts what a script made the game do, so that a run shows how deep it
 // went: games begun and shown, wagons taken, parked on the siding and
-// delivered, and games that ended with a verdict or were left.
+// delivered, games that ended with a verdict or were left, pauses and the
+// ones played on from, and the buttons the keyboard's focus went to.
 class PlayTally {
 public:
     // How far a script got: games that went through the start sequence into
-    // play, verdicts reached (won or lost), and wagons taken, parked or
-    // delivered.
+    // play, verdicts reached (won or lost), wagons taken, parked or
+    // delivered, and pauses.
     struct Reach {
         int games = 0;
         int verdicts = 0;
         int moves = 0;
+        int pauses = 0;
     };
 
     explicit PlayTally(KelvoGUI& gui);
 
     void observe();
     std::string summary() const;
-    Reach reach() const { return {shown, won + lost, taken + parked + delivered}; }
+    Reach reach() const { return {shown, won + lost, taken + parked + delivered, pauses}; }
 
 private:
     struct Tracks {
@@ -35,6 +37,8 @@ private:
         int siding = 0;
         int outgoing = 0;
         bool gameOver = true;
+        bool paused = false;
+        std::string focused;
     };
     Tracks now() const;
 
@@ -48,6 +52,9 @@ private:
     int won = 0;
     int lost = 0;
     int left = 0;
+    int pauses = 0;
+    int resumed = 0;
+    int focusMoves = 0;
 };
 
 }  // namespace kelvo::test

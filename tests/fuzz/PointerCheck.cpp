@@ -5,6 +5,8 @@
 #include "draw/DrawingFlag.h"
 #include "draw/IDrawing.h"
 #include "draw/Letterbox.h"
+#include "screens/IContext.h"
+#include "screens/KeyboardFocus.h"
 #include "screens/Screen.h"
 
 namespace kelvo::test {
@@ -29,6 +31,24 @@ bool inHoverArea(IDrawing* drawing, Point place) {
     const Point p = drawing->getPosition();
     return p.x <= place.x && place.x <= p.x + drawing->getWidth() && p.y <= place.y &&
            place.y <= p.y + drawing->getHeight();
+}
+
+std::string buttonLitBy(const std::string& name) {
+    // The lit picture's name is its button's with a suffix.
+    const std::string suffix = KeyboardFocus::litName("");
+    const std::size_t length = name.size() - suffix.size();
+    const bool lit = name.size() > suffix.size() && name.compare(length, suffix.size(), suffix) == 0;
+    return lit ? name.substr(0, length) : "";
+}
+
+std::string keyboardHighlight(const Screen* screen) {
+    const std::string& focused = screen->getFocused();
+    if (focused.empty()) {
+        return "";
+    }
+    IDrawing* button = screen->findDrawing(focused);
+    const bool hasTwin = button && (button->getFlags() & flagSwapOnHover);
+    return hasTwin ? IContext::twinName(focused) : KeyboardFocus::litName(focused);
 }
 
 WindowMapping WindowMapping::of(ALLEGRO_DISPLAY* display) {
@@ -82,14 +102,28 @@ void PointerCheck::checkPress(IDrawing* acting, const char* name, const WindowMa
 }
 
 void PointerCheck::checkHighlights(const Screen* current, const WindowMapping& window, Violations& found) {
+    const std::string keyboards = keyboardHighlight(current);
+    std::string showing;
+    int shown = 0;
+    for (const auto& [name, drawing] : current->drawings()) {
+        if (drawing->isVisible() && ((drawing->getFlags() & flagSwapOnLeave) || !buttonLitBy(name).empty())) {
+            showing += (shown++ > 0 ? ", " : "") + name;
+        }
+    }
+    if (shown > 1) {
+        found.push_back({"highlight-twice", "the screen shows " + std::to_string(shown) + " highlights: " + showing +
+                                                (keyboards.empty() ? "" : "; the keyboard's is " + keyboards)});
+    }
     if (!settled(current)) {
         return;
     }
     const Point at = place(window);
     for (const auto& [name, drawing] : current->drawings()) {
-        if (drawing->isVisible() && (drawing->getFlags() & flagSwapOnLeave) && !inHoverArea(drawing, at)) {
+        if (drawing->isVisible() && (drawing->getFlags() & flagSwapOnLeave) && name != keyboards &&
+            !inHoverArea(drawing, at)) {
+            const std::string focus = keyboards.empty() ? "nowhere" : "on " + current->getFocused();
             found.push_back({"highlight-elsewhere", name + " shows its highlight, but the settled pointer is " +
-                                                        where(at, desktop)});
+                                                        where(at, desktop) + " and the keyboard's focus is " + focus});
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <allegro5/allegro.h>
 
 #include "draw/Point.h"
@@ -19,6 +21,13 @@ constexpr int pictureHeight = 600;
 // Whether a place of the picture lies in a drawing's hover area, which takes
 // both edges in, as Drawing::updateHover does.
 bool inHoverArea(IDrawing* drawing, Point place);
+
+// The button that a drawing is the lit picture of, the keyboard's highlight
+// of a button without a highlighted twin; empty for any other drawing.
+std::string buttonLitBy(const std::string& name);
+// The picture that shows the keyboard's focus on a screen: the focused
+// button's highlighted twin, or its lit picture; empty without a focus.
+std::string keyboardHighlight(const Screen* screen);
 
 // Where the window stands on the desktop and how big it is: together they
 // decide which place of the picture lies under a place of the desktop.
@@ -41,14 +50,17 @@ struct WindowMapping {
 // its desktop place is the window's position at the time of a pointer event
 // plus the event's place in the window, and its current place in the
 // picture is that desktop place seen through the window as it stands now.
-// On a bar or beyond the window it is over nothing. Two rules hold:
+// On a bar or beyond the window it is over nothing. The keyboard's focus
+// shows its own highlight (see keyboardHighlight). Three rules hold:
 //
 //   press-elsewhere      a press that acts acts through a button whose hover
 //                        area (its picture, both edges included) holds the
 //                        pointer's current place in the picture;
 //   highlight-elsewhere  once the pointer has settled on a screen, every
 //                        highlighted button showing there holds that place
-//                        in its hover area.
+//                        in its hover area, but for the keyboard's highlight;
+//   highlight-twice      a screen shows at most one highlight at a time,
+//                        the pointer's and the keyboard's together.
 //
 // A movement's walk over a screen's drawings stops at the first button it
 // swaps for its twin, so a highlight may lag behind a pointer that jumps,

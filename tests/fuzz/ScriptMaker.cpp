@@ -1,5 +1,7 @@
 #include "fuzz/ScriptMaker.h"
 
+#include <algorithm>
+
 #include <allegro5/keycodes.h>
 
 namespace kelvo::test {
@@ -30,10 +32,26 @@ int framesFor(int keycode) {
 
 const std::vector<int> gameKeys = {ALLEGRO_KEY_A,    ALLEGRO_KEY_D,    ALLEGRO_KEY_UP,
                                    ALLEGRO_KEY_DOWN, ALLEGRO_KEY_LEFT, ALLEGRO_KEY_RIGHT};
-const std::vector<int> anyKeys = {ALLEGRO_KEY_A,     ALLEGRO_KEY_D,      ALLEGRO_KEY_UP,    ALLEGRO_KEY_DOWN,
-                                  ALLEGRO_KEY_LEFT,  ALLEGRO_KEY_RIGHT,  ALLEGRO_KEY_SPACE, ALLEGRO_KEY_ESCAPE};
+// The keys that act wherever the player is: pause, impossible, sound, the
+// keyboard's focus and its press keys.
+const std::vector<int> playerKeys = {ALLEGRO_KEY_P,     ALLEGRO_KEY_PAUSE, ALLEGRO_KEY_I,         ALLEGRO_KEY_M,
+                                     ALLEGRO_KEY_TAB,   ALLEGRO_KEY_ENTER, ALLEGRO_KEY_PAD_ENTER, ALLEGRO_KEY_SPACE};
+// Escape comes last, so that stray key downs and ups can leave it out.
+const std::vector<int> anyKeys = {ALLEGRO_KEY_A,     ALLEGRO_KEY_D,         ALLEGRO_KEY_UP,    ALLEGRO_KEY_DOWN,
+                                  ALLEGRO_KEY_LEFT,  ALLEGRO_KEY_RIGHT,     ALLEGRO_KEY_SPACE, ALLEGRO_KEY_TAB,
+                                  ALLEGRO_KEY_ENTER, ALLEGRO_KEY_PAD_ENTER, ALLEGRO_KEY_P,     ALLEGRO_KEY_PAUSE,
+                                  ALLEGRO_KEY_I,     ALLEGRO_KEY_M,         ALLEGRO_KEY_ESCAPE};
 const std::vector<std::string> buttons = {"startF", "startN",      "howToPlayF", "aboutF", "soundN",
                                           "zback",  "impossibleF", "left",       "right"};
+
+// The how-to-play pages are 0 to 4.
+constexpr int lastPage = 4;
+// The focused sound switch, whichever of its two pictures shows.
+const char* const soundSwitch = "sound";
+
+bool isPressKey(int keycode) {
+    return keycode == ALLEGRO_KEY_ENTER || keycode == ALLEGRO_KEY_PAD_ENTER || keycode == ALLEGRO_KEY_SPACE;
+}
 
 // What a player who knows the game does: park the next wagon on the
 // siding, deliver it straight away, or fetch the top one of the siding and
@@ -64,6 +82,10 @@ std::vector<Step> ScriptMaker::make(int count) {
         if (chance(0.1)) {
             stray();
         }
+        // A player who went to another window comes back before long.
+        if (switchedOut && chance(0.15)) {
+            add(Step::tick(Step::Kind::SwitchIn));
+        }
         switch (where) {
             case Where::Menu:
                 onMenu();
@@ -72,7 +94,11 @@ std::vector<Step> ScriptMaker::make(int count) {
                 onStartSequence();
                 break;
             case Where::Playing:
-                onPlay();
+                if (paused) {
+                    onPause();
+                } else {
+                    onPlay();
+                }
                 break;
             case Where::About:
                 onPage(false);
@@ -86,16 +112,26 @@ std::vector<Step> ScriptMaker::make(int count) {
     return steps;
 }
 
+// A quarter of the choices are made with the keyboard, aimed at a button
+// as the pointer would be; the press key then says where the player went.
 void ScriptMaker::onMenu() {
     const int choice = below(100);
-    if (choice < 70) {
+    if (choice < 26) {
+        const int target = below(100);
+        walkTo(target < 70 ? "startF" : target < 80 ? "howToPlayF" : target < 90 ? "aboutF" : soundSwitch);
+        pressKey();
+    } else if (choice < 31) {
+        walkFocus(1 + below(6));
+    } else if (choice < 34) {
+        keyStroke(ALLEGRO_KEY_M);
+    } else if (choice < 84) {
         newGame();
-    } else if (choice < 80) {
+    } else if (choice < 89) {
         click("aboutF");
-        where = Where::About;
-    } else if (choice < 90) {
+        goTo(Where::About);
+    } else if (choice < 94) {
         click("howToPlayF");
-        where = Where::HowToPlay;
+        goTo(Where::HowToPlay);
     } else {
         click("soundN");
     }
@@ -103,7 +139,11 @@ void ScriptMaker::onMenu() {
 
 void ScriptMaker::newGame() {
     click("startF");
-    where = Where::Starting;
+    goTo(Where::Starting);
+    prepareGame();
+}
+
+void ScriptMaker::prepareGame() {
     startTicks = 0;
     // Half the players give up during the start sequence: at any tick, or
     // as the screens flip around the flash of the play screen.
@@ -116,8 +156,8 @@ void ScriptMaker::newGame() {
     heldKey = 0;
     if (chance(0.6)) {
         heldKey = chance(0.7) ? ALLEGRO_KEY_A : gameKeys[below(gameKeys.size())];
-        add(Step::key(Step::Kind::KeyDown, heldKey));
     }
+    holdPending = heldKey != 0;
     mashing = below(5);
     clockTicks = pick({1, 2, 4, 12});
     secondsPlayed = 0;
@@ -126,26 +166,42 @@ void ScriptMaker::newGame() {
     plan.clear();
 }
 
+// Leaving a screen drops its keyboard focus, and a paused game ends with it.
+void ScriptMaker::goTo(Where screen) {
+    where = screen;
+    focused.clear();
+    paused = false;
+    page = 0;
+}
+
 // One gap between two animation ticks: the keys and the pointer are busy,
 // and the player may give up before the next tick.
 void ScriptMaker::onStartSequence() {
+    if (holdPending) {
+        add(Step::key(Step::Kind::KeyDown, heldKey));
+        holdPending = false;
+    }
     for (int i = heldKey ? 1 + below(3) : 0; i > 0; --i) {
         add(Step::key(Step::Kind::KeyChar, heldKey));
     }
     for (int i = below(mashing + 1); i > 0; --i) {
         const int choice = below(100);
-        if (choice < 68) {
+        if (choice < 60) {
             add(Step::key(Step::Kind::KeyChar, gameKeys[below(gameKeys.size())]));
-        } else if (choice < 78) {
+        } else if (choice < 68) {
+            strayKey();
+        } else if (choice < 76) {
             pointAt(buttons[below(buttons.size())]);
-        } else if (choice < 86) {
+        } else if (choice < 84) {
             add(Step::tick(Step::Kind::Press));
-        } else if (choice < 93) {
+        } else if (choice < 91) {
             add(Step::frames(1 + below(3)));
-        } else if (choice < 97) {
+        } else if (choice < 95) {
             add(Step::tick(Step::Kind::Play));
-        } else {
+        } else if (choice < 98) {
             windowChange();
+        } else {
+            add(Step::tick(switchedOut ? Step::Kind::SwitchIn : Step::Kind::SwitchOut));
         }
     }
     const bool leaving = startTicks == leaveAtTick;
@@ -160,6 +216,11 @@ void ScriptMaker::onStartSequence() {
     add(Step::tick(Step::Kind::Anim));
     if (++startTicks == startSequenceTicks) {
         where = Where::Playing;
+        // A game that begins while the window has not the focus waits paused.
+        if (switchedOut) {
+            paused = true;
+            pauseLength = 1 + below(8);
+        }
     }
 }
 
@@ -172,60 +233,178 @@ void ScriptMaker::onPlay() {
         return;
     }
     const int choice = below(1000);
-    if (choice < 550) {
+    if (choice < 520) {
         gameMove();
-    } else if (choice < 650) {
+    } else if (choice < 610) {
         for (int i = 1 + below(clockTicks); i > 0; --i) {
             add(Step::tick(Step::Kind::Play));
             ++secondsPlayed;
         }
-    } else if (choice < 750) {
+    } else if (choice < 680) {
         pointAt(buttons[below(buttons.size())]);
-    } else if (choice < 800) {
+    } else if (choice < 720) {
         pointAnywhere();
-    } else if (choice < 850) {
+    } else if (choice < 760) {
         add(Step::tick(Step::Kind::Press));
-    } else if (choice < 880) {
+    } else if (choice < 780) {
         add(Step::tick(Step::Kind::Release));
-    } else if (choice < 910) {
+    } else if (choice < 800) {
         keyStroke(ALLEGRO_KEY_SPACE);
-    } else if (choice < 930) {
+    } else if (choice < 815) {
         click("impossibleF");
         secondsPlayed = gameSeconds + 1;
-    } else if (choice < 980) {
+    } else if (choice < 825) {
+        add(Step::key(Step::Kind::KeyChar, ALLEGRO_KEY_I));
+    } else if (choice < 875) {
         add(Step::tick(Step::Kind::Anim));
-    } else {
+    } else if (choice < 890) {
         windowChange();
+    } else if (choice < 950) {
+        pauseGame();
+    } else if (choice < 965) {
+        keyStroke(ALLEGRO_KEY_M);
+    } else {
+        strayKey();
     }
 }
 
-void ScriptMaker::onPage(bool howToPlay) {
+// P or Pause, or the player turns to another window.
+void ScriptMaker::pauseGame() {
+    if (chance(0.3)) {
+        add(Step::tick(Step::Kind::SwitchOut));
+    } else {
+        keyStroke(chance(0.7) ? ALLEGRO_KEY_P : ALLEGRO_KEY_PAUSE);
+    }
+}
+
+// In a pause the clock ticks, frames fall due and the player tries
+// anything: the crane's keys, I, the buttons, the sound, the window.
+void ScriptMaker::onPause() {
+    if (pauseLength-- <= 0) {
+        playOn();
+        return;
+    }
     const int choice = below(100);
-    if (howToPlay && choice < 40) {
-        click(chance(0.6) ? "right" : "left");
-    } else if (choice < 55) {
+    if (choice < 20) {
+        for (int i = 1 + below(clockTicks); i > 0; --i) {
+            add(Step::tick(Step::Kind::Play));
+        }
+    } else if (choice < 28) {
+        add(Step::tick(Step::Kind::Anim));
+    } else if (choice < 42) {
+        add(Step::frames(1 + below(30)));
+    } else if (choice < 56) {
+        const int key = gameKeys[below(gameKeys.size())];
+        if (chance(0.7)) {
+            add(Step::key(Step::Kind::KeyChar, key));
+        } else {
+            keyStroke(key);
+        }
+        add(Step::frames(1 + below(10)));
+    } else if (choice < 61) {
+        add(Step::key(Step::Kind::KeyChar, ALLEGRO_KEY_I));
+    } else if (choice < 69) {
         pointAt(buttons[below(buttons.size())]);
+    } else if (choice < 73) {
+        pointAnywhere();
+    } else if (choice < 77) {
+        add(Step::tick(Step::Kind::Release));
+    } else if (choice < 81) {
+        keyStroke(ALLEGRO_KEY_M);
+    } else if (choice < 86) {
+        if (chance(0.5)) {
+            add(Step::key(Step::Kind::KeyChar, ALLEGRO_KEY_TAB));
+        } else {
+            keyStroke(chance(0.5) ? ALLEGRO_KEY_ENTER : ALLEGRO_KEY_PAD_ENTER);
+        }
+    } else if (choice < 91) {
+        windowChange();
+    } else if (choice < 96) {
+        add(Step::tick(switchedOut ? Step::Kind::SwitchIn : Step::Kind::SwitchOut));
+    } else {
+        add(Step::tick(Step::Kind::Rest));
+    }
+}
+
+// Back in the window, the player plays on with a key or a click anywhere,
+// on a button too, or leaves the paused game.
+void ScriptMaker::playOn() {
+    if (switchedOut && chance(0.8)) {
+        add(Step::tick(Step::Kind::SwitchIn));
+    }
+    const int choice = below(100);
+    if (choice < 30) {
+        keyStroke(ALLEGRO_KEY_P);
+    } else if (choice < 45) {
+        keyStroke(ALLEGRO_KEY_PAUSE);
     } else if (choice < 65) {
+        keyStroke(ALLEGRO_KEY_SPACE);
+    } else if (choice < 93) {
+        if (chance(0.5)) {
+            pointAt(buttons[below(buttons.size())]);
+        }
         add(Step::tick(Step::Kind::Press));
-    } else if (choice < 75) {
-        add(Step::frames(1 + below(20)));
-    } else if (choice < 80) {
-        click("soundN");
+        add(Step::tick(Step::Kind::Release));
     } else {
         leave();
     }
 }
 
-// Escape from anywhere, or the back button where there is one.
+void ScriptMaker::onPage(bool howToPlay) {
+    const int choice = below(100);
+    if (choice < 22) {
+        if (chance(0.6)) {
+            const int target = below(100);
+            const std::vector<std::string> order = focusOrder();
+            const std::string aim = howToPlay && target < 60 ? order[below(order.size())]
+                                     : target < 80           ? std::string("zback")
+                                                             : std::string(soundSwitch);
+            walkTo(aim);
+        } else {
+            walkFocus(1 + below(3));
+        }
+        if (chance(0.7)) {
+            pressKey();
+        }
+    } else if (howToPlay && choice < 32) {
+        const int arrow = chance(0.6) ? ALLEGRO_KEY_RIGHT : ALLEGRO_KEY_LEFT;
+        if (chance(0.5)) {
+            add(Step::key(Step::Kind::KeyChar, arrow));
+        } else {
+            keyStroke(arrow);
+        }
+    } else if (howToPlay && choice < 55) {
+        const bool next = chance(0.6);
+        click(next ? "right" : "left");
+        if (next ? page < lastPage : page > 0) {
+            page += next ? 1 : -1;
+        }
+    } else if (choice < 65) {
+        pointAt(buttons[below(buttons.size())]);
+    } else if (choice < 70) {
+        add(Step::tick(Step::Kind::Press));
+    } else if (choice < 78) {
+        add(Step::frames(1 + below(20)));
+    } else if (choice < 82) {
+        click("soundN");
+    } else if (choice < 84) {
+        keyStroke(ALLEGRO_KEY_M);
+    } else {
+        leave();
+    }
+}
+
+// Escape from anywhere, or the back button where there is one; in a pause
+// a click only plays on, so the player takes Escape.
 void ScriptMaker::leave() {
-    if (where != Where::Starting && where != Where::Menu && chance(0.4)) {
+    if (where != Where::Starting && where != Where::Menu && !paused && chance(0.4)) {
         click("zback");
     } else if (chance(0.5)) {
         keyStroke(ALLEGRO_KEY_ESCAPE);
     } else {
         add(Step::key(Step::Kind::KeyUp, ALLEGRO_KEY_ESCAPE));
     }
-    where = Where::Menu;
+    goTo(Where::Menu);
 }
 
 void ScriptMaker::gameMove() {
@@ -251,7 +430,7 @@ void ScriptMaker::gameMove() {
 
 // Anything at all, whatever the screen.
 void ScriptMaker::stray() {
-    switch (below(13)) {
+    switch (below(14)) {
         case 0:
             add(Step::tick(Step::Kind::Anim));
             break;
@@ -288,9 +467,24 @@ void ScriptMaker::stray() {
         case 11:
             resizeWindow();
             break;
+        case 12:
+            add(Step::tick(switchedOut ? Step::Kind::SwitchIn : Step::Kind::SwitchOut));
+            break;
         default:
             restPointer();
             break;
+    }
+}
+
+// One of the keys that act wherever the player is, mostly the whole stroke.
+void ScriptMaker::strayKey() {
+    const int key = playerKeys[below(playerKeys.size())];
+    if (key == ALLEGRO_KEY_TAB && chance(0.3)) {
+        shiftTab();
+    } else if (chance(0.3)) {
+        add(Step::key(Step::Kind::KeyChar, key));
+    } else {
+        keyStroke(key);
     }
 }
 
@@ -339,6 +533,196 @@ void ScriptMaker::resizeWindow() {
     }
 }
 
+// The buttons the keyboard's focus walks through on the current screen,
+// those that show, in the game's order.
+std::vector<std::string> ScriptMaker::focusOrder() const {
+    switch (where) {
+        case Where::Menu:
+            return {"startF", "howToPlayF", "aboutF", soundSwitch};
+        case Where::About:
+            return {"zback", soundSwitch};
+        case Where::HowToPlay: {
+            std::vector<std::string> order = {"zback", soundSwitch};
+            if (page > 0) order.push_back("left");
+            if (page < lastPage) order.push_back("right");
+            return order;
+        }
+        default:
+            return {};
+    }
+}
+
+// Tab, Shift+Tab and the arrows, the characters alone or whole strokes;
+// on the how-to-play pages Left and Right turn the pages.
+void ScriptMaker::walkFocus(int count) {
+    for (int i = 0; i < count; ++i) {
+        const int choice = below(100);
+        if (choice < 15) {
+            shiftTab();
+            continue;
+        }
+        const int key = choice < 50   ? ALLEGRO_KEY_TAB
+                        : choice < 65 ? ALLEGRO_KEY_UP
+                        : choice < 80 ? ALLEGRO_KEY_DOWN
+                        : choice < 90 ? ALLEGRO_KEY_LEFT
+                                      : ALLEGRO_KEY_RIGHT;
+        if (chance(0.5)) {
+            add(Step::key(Step::Kind::KeyChar, key));
+        } else {
+            keyStroke(key);
+        }
+    }
+}
+
+// The shorter way round to the button, now and then the longer one.
+void ScriptMaker::walkTo(const std::string& button) {
+    const bool arrowsWalk = where != Where::HowToPlay;
+    for (int i = 0; i < 8 && focused != button; ++i) {
+        const std::vector<std::string> order = focusOrder();
+        const int count = static_cast<int>(order.size());
+        const int to = static_cast<int>(std::find(order.begin(), order.end(), button) - order.begin());
+        const int from = static_cast<int>(std::find(order.begin(), order.end(), focused) - order.begin());
+        if (to == count) {
+            return;
+        }
+        const int forward = from == count ? to + 1 : (to - from + count) % count;
+        const int backward = from == count ? count - to : (from - to + count) % count;
+        const bool ahead = (forward <= backward) != chance(0.15);
+        const int choice = below(arrowsWalk ? 3 : 2);
+        if (choice == 0) {
+            if (ahead) {
+                add(Step::key(Step::Kind::KeyChar, ALLEGRO_KEY_TAB));
+            } else {
+                shiftTab();
+            }
+        } else if (choice == 1) {
+            add(Step::key(Step::Kind::KeyChar, ahead ? ALLEGRO_KEY_DOWN : ALLEGRO_KEY_UP));
+        } else {
+            keyStroke(ahead ? ALLEGRO_KEY_RIGHT : ALLEGRO_KEY_LEFT);
+        }
+    }
+}
+
+void ScriptMaker::pressKey() {
+    const int choice = below(4);
+    keyStroke(choice < 2 ? ALLEGRO_KEY_ENTER : choice < 3 ? ALLEGRO_KEY_PAD_ENTER : ALLEGRO_KEY_SPACE);
+}
+
+// What a step does to the player's idea of the game: the pause keys, the
+// loss of the focus, a click and Escape in a game; the focus keys and the
+// press keys on the menu and the pages; a pointer that moves, or a window
+// that changes under it, drops the keyboard's focus.
+void ScriptMaker::follow(const Step& step) {
+    const bool focusScreen = where == Where::Menu || where == Where::About || where == Where::HowToPlay;
+    const int key = step.keycode();
+    switch (step.kind()) {
+        case Step::Kind::KeyDown:
+            if (where == Where::Playing && (key == ALLEGRO_KEY_P || key == ALLEGRO_KEY_PAUSE)) {
+                if (paused) {
+                    paused = false;
+                } else if (canPause()) {
+                    paused = true;
+                    pauseLength = 1 + below(8);
+                }
+            } else if (where == Where::Playing && key == ALLEGRO_KEY_SPACE) {
+                paused = false;
+            }
+            break;
+        case Step::Kind::KeyChar:
+            if (key == ALLEGRO_KEY_F11 || (key == ALLEGRO_KEY_ENTER && (step.modifiers() & ALLEGRO_KEYMOD_ALT))) {
+                focused.clear();
+            } else if (focusScreen && isPressKey(key)) {
+                pressFocused();
+            } else if (where == Where::Playing && key == ALLEGRO_KEY_I && !paused) {
+                secondsPlayed = gameSeconds + 1;
+            } else if (focusScreen && key == ALLEGRO_KEY_TAB) {
+                moveFocus(step.modifiers() & ALLEGRO_KEYMOD_SHIFT ? -1 : 1);
+            } else if (focusScreen && (key == ALLEGRO_KEY_UP || key == ALLEGRO_KEY_DOWN)) {
+                moveFocus(key == ALLEGRO_KEY_UP ? -1 : 1);
+            } else if (focusScreen && (key == ALLEGRO_KEY_LEFT || key == ALLEGRO_KEY_RIGHT)) {
+                const int direction = key == ALLEGRO_KEY_LEFT ? -1 : 1;
+                if (where == Where::HowToPlay) {
+                    turnPage(direction);
+                } else {
+                    moveFocus(direction);
+                }
+            }
+            break;
+        case Step::Kind::KeyUp:
+            if (key == ALLEGRO_KEY_ESCAPE) {
+                goTo(Where::Menu);
+            }
+            break;
+        case Step::Kind::Press:
+            if (where == Where::Playing) {
+                paused = false;
+            }
+            break;
+        case Step::Kind::SwitchOut:
+            switchedOut = true;
+            if (canPause()) {
+                paused = true;
+                pauseLength = 1 + below(8);
+            }
+            break;
+        case Step::Kind::SwitchIn:
+            switchedOut = false;
+            break;
+        case Step::Kind::MoveTo:
+        case Step::Kind::MoveAt:
+        case Step::Kind::Resize:
+            focused.clear();
+            break;
+        default:
+            break;
+    }
+}
+
+// From no focus forward goes to the first button, backward to the last.
+void ScriptMaker::moveFocus(int step) {
+    const std::vector<std::string> order = focusOrder();
+    const int count = static_cast<int>(order.size());
+    const int at = static_cast<int>(std::find(order.begin(), order.end(), focused) - order.begin());
+    const int next = at == count ? (step > 0 ? 0 : count - 1) : (at + step + count) % count;
+    focused = order[next];
+}
+
+// An arrow that goes away with the last page in its direction takes the
+// focus with it.
+void ScriptMaker::turnPage(int step) {
+    const int to = page + step;
+    if (to < 0 || to > lastPage) {
+        return;
+    }
+    page = to;
+    if ((focused == "left" && page == 0) || (focused == "right" && page == lastPage)) {
+        focused.clear();
+    }
+}
+
+void ScriptMaker::pressFocused() {
+    if (focused == "startF") {
+        goTo(Where::Starting);
+        prepareGame();
+    } else if (focused == "howToPlayF") {
+        goTo(Where::HowToPlay);
+    } else if (focused == "aboutF") {
+        goTo(Where::About);
+    } else if (focused == "zback") {
+        goTo(Where::Menu);
+    } else if (focused == "left" || focused == "right") {
+        turnPage(focused == "left" ? -1 : 1);
+    }
+}
+
+// A game under way, as far as the player can tell.
+bool ScriptMaker::canPause() const { return where == Where::Playing && !paused && secondsPlayed <= gameSeconds; }
+
+void ScriptMaker::add(const Step& step) {
+    steps.push_back(step);
+    follow(step);
+}
+
 // Anywhere in the window, the bars and a little beyond its edges included.
 void ScriptMaker::pointAnywhere() {
     const int width = fullscreen ? desktopWidth : windowWidth;
@@ -382,6 +766,14 @@ void ScriptMaker::keyStroke(int keycode, int modifiers) {
     add(Step::key(Step::Kind::KeyDown, keycode, modifiers));
     add(Step::key(Step::Kind::KeyChar, keycode, modifiers));
     add(Step::key(Step::Kind::KeyUp, keycode, modifiers));
+}
+
+// Shift goes down first and up last; the characters between carry it.
+void ScriptMaker::shiftTab() {
+    add(Step::key(Step::Kind::KeyDown, ALLEGRO_KEY_LSHIFT));
+    add(Step::key(Step::Kind::KeyChar, ALLEGRO_KEY_LSHIFT, ALLEGRO_KEYMOD_SHIFT));
+    keyStroke(ALLEGRO_KEY_TAB, ALLEGRO_KEYMOD_SHIFT);
+    add(Step::key(Step::Kind::KeyUp, ALLEGRO_KEY_LSHIFT));
 }
 
 int ScriptMaker::below(int bound) { return static_cast<int>(random() % static_cast<std::uint64_t>(bound)); }

@@ -12,15 +12,22 @@ namespace kelvo::test {
 
 // Makes a fuzz script from a seed, the same script for the same seed. It
 // plays like a restless player: it keeps a rough idea of the screen it is on
-// (its own clicks and Escape say where it went) and mostly does what a
-// player there would do, with stray events of every kind in between. Each
-// game gets a temper of its own: some are left during the start sequence,
-// at any of its ticks, while a key is held or keys are mashed; others are
-// played, partly to a plan (park a wagon, deliver one, fetch one back),
-// until the player leaves, declares them impossible or the clock runs out.
-// Now and then the player resizes the window or switches fullscreen, at any
-// moment: during the start sequence, while the crane moves, on a verdict,
-// even between pointing at a button and pressing it.
+// (its own clicks, its key presses and Escape say where it went), of the
+// button the keyboard's focus is on and of whether the game is paused, and
+// mostly does what a player there would do, with stray events of every kind
+// in between. On the menu and the pages the player uses the pointer or the
+// keyboard: Tab, Shift+Tab and the arrows walk the focus, Enter, the
+// keypad's Enter or Space press. Each game gets a temper of its own: some
+// are left during the start sequence, at any of its ticks, while a key is
+// held or keys are mashed; others are played, partly to a plan (park a
+// wagon, deliver one, fetch one back), until the player leaves, declares
+// them impossible (the button or I) or the clock runs out. Games are paused
+// with P or Pause or by the window losing the focus; while paused the
+// player presses anything, and plays on with P, Pause, Space or a click, or
+// leaves. Now and then the player resizes the window or switches
+// fullscreen, at any moment: during the start sequence, while the crane
+// moves, on a verdict, in a pause, even between pointing at a button and
+// pressing it.
 class ScriptMaker {
 public:
     explicit ScriptMaker(std::uint64_t seed);
@@ -33,21 +40,42 @@ private:
     void onMenu();
     void onStartSequence();
     void onPlay();
+    void onPause();
     void onPage(bool howToPlay);
     void newGame();
+    void prepareGame();
+    void goTo(Where screen);
     void leave();
     void gameMove();
+    void pauseGame();
+    void playOn();
     void stray();
+    void strayKey();
     void windowChange();
     void switchFullscreen();
     void resizeWindow();
 
-    void add(const Step& step) { steps.push_back(step); }
+    // The keyboard's focus as the player believes it: the focusable
+    // buttons that show on the current screen, in the game's order, and
+    // what a key does to the focus and where a press key leads.
+    std::vector<std::string> focusOrder() const;
+    void walkFocus(int steps);
+    void walkTo(const std::string& button);
+    void pressKey();
+    // What each step added does to the player's idea of the game.
+    void follow(const Step& step);
+    void moveFocus(int step);
+    void turnPage(int step);
+    void pressFocused();
+    bool canPause() const;
+
+    void add(const Step& step);
     void click(const std::string& button);
     void pointAt(const std::string& button);
     void pointAnywhere();
     void restPointer();
     void keyStroke(int keycode, int modifiers = 0);
+    void shiftTab();
 
     int below(int bound);
     bool chance(double probability);
@@ -59,11 +87,22 @@ private:
     int startTicks = 0;
     int leaveAtTick = -1;
     int heldKey = 0;
+    // The held key goes down as the start sequence's first gap begins.
+    bool holdPending = false;
     int mashing = 0;
     int clockTicks = 0;
     int secondsPlayed = 0;
     int patience = 40;
     std::deque<int> plan;
+    // The focused button's resting name ("sound" for either picture of the
+    // switch), empty with no focus, and the how-to-play page.
+    std::string focused;
+    int page = 0;
+    bool paused = false;
+    // What the player still does before playing on.
+    int pauseLength = 0;
+    // The window has lost the focus and not had it back.
+    bool switchedOut = false;
     // The window as the player last made it.
     bool fullscreen = false;
     int windowWidth = 1200;

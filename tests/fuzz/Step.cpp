@@ -11,21 +11,30 @@ namespace kelvo::test {
 namespace {
 
 const std::pair<const char*, int> keyNames[] = {
-    {"Up", ALLEGRO_KEY_UP}, {"Down", ALLEGRO_KEY_DOWN}, {"Left", ALLEGRO_KEY_LEFT},
-    {"Right", ALLEGRO_KEY_RIGHT}, {"A", ALLEGRO_KEY_A}, {"D", ALLEGRO_KEY_D},
-    {"Escape", ALLEGRO_KEY_ESCAPE}, {"Space", ALLEGRO_KEY_SPACE}, {"F11", ALLEGRO_KEY_F11},
-    {"Enter", ALLEGRO_KEY_ENTER},
+    {"Up", ALLEGRO_KEY_UP},         {"Down", ALLEGRO_KEY_DOWN},         {"Left", ALLEGRO_KEY_LEFT},
+    {"Right", ALLEGRO_KEY_RIGHT},   {"A", ALLEGRO_KEY_A},               {"D", ALLEGRO_KEY_D},
+    {"Escape", ALLEGRO_KEY_ESCAPE}, {"Space", ALLEGRO_KEY_SPACE},       {"F11", ALLEGRO_KEY_F11},
+    {"Enter", ALLEGRO_KEY_ENTER},   {"PadEnter", ALLEGRO_KEY_PAD_ENTER}, {"Tab", ALLEGRO_KEY_TAB},
+    {"P", ALLEGRO_KEY_P},           {"Pause", ALLEGRO_KEY_PAUSE},       {"I", ALLEGRO_KEY_I},
+    {"M", ALLEGRO_KEY_M},           {"LShift", ALLEGRO_KEY_LSHIFT},
 };
 
-// Written before the key's name while Alt is held, as in "Alt+Enter".
-const std::string altPrefix = "Alt+";
+// Written before the key's name while the modifier is held, as in "Alt+Enter".
+const std::pair<const char*, int> modifierNames[] = {
+    {"Alt+", ALLEGRO_KEYMOD_ALT},
+    {"Shift+", ALLEGRO_KEYMOD_SHIFT},
+};
 
 const std::pair<const char*, Step::Kind> wordKinds[] = {
     {"anim", Step::Kind::Anim},       {"play", Step::Kind::Play},       {"draw", Step::Kind::Draw},
     {"frames", Step::Kind::Frames},   {"rest", Step::Kind::Rest},       {"char", Step::Kind::KeyChar},
     {"down", Step::Kind::KeyDown},    {"up", Step::Kind::KeyUp},        {"move", Step::Kind::MoveTo},
     {"press", Step::Kind::Press},     {"release", Step::Kind::Release}, {"resize", Step::Kind::Resize},
+    {"switch", Step::Kind::SwitchOut},  // "switch out" or "switch in"
 };
+
+const char* const switchOutWord = "out";
+const char* const switchInWord = "in";
 
 std::optional<int> keycodeNamed(const std::string& name) {
     for (const auto& [known, code] : keyNames) {
@@ -43,6 +52,7 @@ std::string keyName(int keycode) {
 
 std::string kindWord(Step::Kind kind) {
     if (kind == Step::Kind::MoveAt) return "move";
+    if (kind == Step::Kind::SwitchIn) return "switch";
     for (const auto& [word, known] : wordKinds) {
         if (kind == known) return word;
     }
@@ -113,9 +123,12 @@ std::optional<Step> Step::parse(const std::string& line) {
             std::string name;
             words >> name;
             int modifiers = 0;
-            if (name.rfind(altPrefix, 0) == 0) {
-                modifiers = ALLEGRO_KEYMOD_ALT;
-                name.erase(0, altPrefix.size());
+            for (const auto& [prefix, modifier] : modifierNames) {
+                const std::string written = prefix;
+                if (name.rfind(written, 0) == 0) {
+                    modifiers |= modifier;
+                    name.erase(0, written.size());
+                }
             }
             const std::optional<int> code = keycodeNamed(name);
             if (!code) return std::nullopt;
@@ -136,6 +149,13 @@ std::optional<Step> Step::parse(const std::string& line) {
             if (!(words >> width >> height) || width < 1 || height < 1) return std::nullopt;
             return resize(width, height);
         }
+        case Kind::SwitchOut: {
+            std::string way;
+            words >> way;
+            if (way == switchOutWord) return tick(Kind::SwitchOut);
+            if (way == switchInWord) return tick(Kind::SwitchIn);
+            return std::nullopt;
+        }
         default:
             return tick(*kind);
     }
@@ -148,14 +168,23 @@ std::string Step::line() const {
             return word + " " + std::to_string(count_);
         case Kind::KeyChar:
         case Kind::KeyDown:
-        case Kind::KeyUp:
-            return word + " " + (modifiers_ & ALLEGRO_KEYMOD_ALT ? altPrefix : "") + keyName(keycode_);
+        case Kind::KeyUp: {
+            std::string held;
+            for (const auto& [prefix, modifier] : modifierNames) {
+                if (modifiers_ & modifier) held += prefix;
+            }
+            return word + " " + held + keyName(keycode_);
+        }
         case Kind::MoveTo:
             return word + " " + drawing_;
         case Kind::MoveAt:
             return word + " " + std::to_string(x_) + " " + std::to_string(y_);
         case Kind::Resize:
             return word + " " + std::to_string(width_) + " " + std::to_string(height_);
+        case Kind::SwitchOut:
+            return word + " " + switchOutWord;
+        case Kind::SwitchIn:
+            return word + " " + switchInWord;
         default:
             return word;
     }

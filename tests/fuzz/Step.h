@@ -13,9 +13,11 @@ namespace kelvo::test {
 //   rest                        no event waits: the loop draws what is due,
 //                               a waiting tick or what the player changed
 //   char K | down K | up K      a key event; K is Up, Down, Left, Right, A,
-//                               D, Escape, Space, F11 or Enter, with "Alt+"
-//                               before it while Alt is held (char F11 and
-//                               char Alt+Enter switch fullscreen)
+//                               D, Escape, Space, F11, Enter, PadEnter (the
+//                               keypad's), Tab, P, Pause, I, M or LShift,
+//                               with "Alt+" or "Shift+" before it while that
+//                               modifier is held (char F11 and char
+//                               Alt+Enter switch fullscreen)
 //   move NAME                   the pointer to the centre of that drawing,
 //                               wherever the window shows it
 //   move X Y                    the pointer to a point of the window, in the
@@ -25,13 +27,16 @@ namespace kelvo::test {
 //   resize W H                  the player drags the window's edge until it
 //                               is W by H pixels, or as near as the screen
 //                               allows; nothing while the window is fullscreen
+//   switch out | switch in      the window loses the keyboard focus to
+//                               another window, or gets it back
 // The pointer stays where it is on the desktop while the window changes, so
 // after a resize or a fullscreen switch a press lands where that place now
 // lies in the window. The window system's own events after every step are
 // handled as the main loop would handle them.
 class Step {
 public:
-    enum class Kind { Anim, Play, Draw, Frames, Rest, KeyChar, KeyDown, KeyUp, MoveTo, MoveAt, Press, Release, Resize };
+    enum class Kind { Anim, Play, Draw, Frames, Rest, KeyChar, KeyDown, KeyUp, MoveTo, MoveAt, Press, Release, Resize,
+                      SwitchOut, SwitchIn };
 
     static Step tick(Kind kind);
     static Step frames(int count);

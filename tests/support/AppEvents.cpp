@@ -30,4 +30,12 @@ ALLEGRO_EVENT appMouseEvent(const KelvoGUI& gui, ALLEGRO_EVENT_TYPE type, int x,
     return event;
 }
 
+ALLEGRO_EVENT appFocusEvent(const KelvoGUI& gui, ALLEGRO_EVENT_TYPE type) {
+    ALLEGRO_EVENT event{};
+    event.display.type = type;
+    event.display.source = gui.getDisplay();
+    event.display.timestamp = al_get_time();
+    return event;
+}
+
 }  // namespace kelvo::test

@@ -14,5 +14,8 @@ namespace kelvo::test {
 ALLEGRO_EVENT timerTick(ALLEGRO_TIMER* timer);
 ALLEGRO_EVENT appKeyEvent(const KelvoGUI& gui, ALLEGRO_EVENT_TYPE type, int keycode);
 ALLEGRO_EVENT appMouseEvent(const KelvoGUI& gui, ALLEGRO_EVENT_TYPE type, int x, int y);
+// The window losing (ALLEGRO_EVENT_DISPLAY_SWITCH_OUT) or getting back
+// (ALLEGRO_EVENT_DISPLAY_SWITCH_IN) the keyboard focus.
+ALLEGRO_EVENT appFocusEvent(const KelvoGUI& gui, ALLEGRO_EVENT_TYPE type);
 
 }  // namespace kelvo::test
