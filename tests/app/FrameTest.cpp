@@ -72,14 +72,6 @@ protected:
         const Point centre = centreOf(name);
         pointAt(centre.x, centre.y);
     }
-
-    void sendWindowEvent(ALLEGRO_EVENT_TYPE type) {
-        ALLEGRO_EVENT event{};
-        event.display.type = type;
-        event.display.source = gui.getDisplay();
-        event.display.timestamp = al_get_time();
-        gui.dispatch(event);
-    }
 };
 
 TEST_F(FrameTest, AScreenThatStandsStillDrawsNoFrame) {
@@ -198,7 +190,7 @@ TEST_F(FrameTest, TheCraneDrawsEveryTickWhileItMovesAndNothingOnceItStops) {
 TEST_F(FrameTest, AWindowThatMayHaveLostItsPictureIsDrawnAgainAtTheNextTick) {
     for (ALLEGRO_EVENT_TYPE type : {ALLEGRO_EVENT_DISPLAY_EXPOSE, ALLEGRO_EVENT_DISPLAY_SWITCH_IN}) {
         SCOPED_TRACE("event type " + std::to_string(type));
-        sendWindowEvent(type);
+        windowEvent(type);
         EXPECT_EQ(framesOver(1), 1u);
         EXPECT_EQ(framesOver(ticksPerSecond / 2), 0u);
     }

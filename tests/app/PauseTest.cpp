@@ -69,14 +69,6 @@ protected:
         frame(10);
         ASSERT_EQ(play()->getAnimation(), PlayAnimation::RollIn);
     }
-
-    void sendWindowEvent(ALLEGRO_EVENT_TYPE type) {
-        ALLEGRO_EVENT event{};
-        event.display.type = type;
-        event.display.source = gui.getDisplay();
-        event.display.timestamp = al_get_time();
-        gui.dispatch(event);
-    }
 };
 
 TEST_F(PauseTest, APausedGameStandsStillOverManyTicksAndPlaysOnFromTheSameFrame) {
@@ -147,23 +139,23 @@ TEST_F(PauseTest, OnlyAGameUnderWayPauses) {
     gui.showScreen(playScreen);
     animTick(3);
     keyDown(ALLEGRO_KEY_P);
-    sendWindowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
+    windowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
     EXPECT_FALSE(gui.isPaused()) << "during the start sequence";
-    sendWindowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_IN);
+    windowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_IN);
 
     animTick(20);
     keyChar(ALLEGRO_KEY_I);
     ASSERT_TRUE(gui.puzzle.isGameOver());
     keyDown(ALLEGRO_KEY_P);
-    sendWindowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
+    windowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
     EXPECT_FALSE(gui.isPaused()) << "with the verdict shown";
 }
 
 TEST_F(PauseTest, LosingTheFocusPausesUnlessTheSettingSaysNo) {
     startGameAndWaitForPlay();
-    sendWindowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
+    windowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
     EXPECT_TRUE(gui.isPaused());
-    sendWindowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_IN);
+    windowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_IN);
     EXPECT_TRUE(gui.isPaused()) << "the focus coming back plays on before the player is ready";
     keyDown(ALLEGRO_KEY_P);
     ASSERT_FALSE(gui.isPaused());
@@ -171,7 +163,7 @@ TEST_F(PauseTest, LosingTheFocusPausesUnlessTheSettingSaysNo) {
     WindowSettings settings = gui.getWindowSettings();
     settings.pauseOnFocusLoss = false;
     gui.setWindowSettings(settings);
-    sendWindowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
+    windowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
     EXPECT_FALSE(gui.isPaused());
     EXPECT_FALSE(gui.getWindowSettings().pauseOnFocusLoss) << "the setting is not kept for the next run";
 }
@@ -179,7 +171,7 @@ TEST_F(PauseTest, LosingTheFocusPausesUnlessTheSettingSaysNo) {
 TEST_F(PauseTest, AGameStartedAndLeftForAnotherWindowWaitsPausedOnceItsClockWouldRun) {
     gui.showScreen(playScreen);
     animTick(3);
-    sendWindowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
+    windowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
     animTick(20);
     ASSERT_TRUE(onScreen(playScreen));
     EXPECT_TRUE(gui.isPaused());
@@ -189,8 +181,8 @@ TEST_F(PauseTest, AGameStartedAndLeftForAnotherWindowWaitsPausedOnceItsClockWoul
     gui.showScreen(menuScreen);
     gui.showScreen(playScreen);
     animTick(3);
-    sendWindowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
-    sendWindowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_IN);
+    windowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
+    windowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_IN);
     animTick(20);
     EXPECT_FALSE(gui.isPaused());
 }

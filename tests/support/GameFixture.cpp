@@ -85,9 +85,11 @@ void GameFixture::keyDown(int keycode) { gui.dispatch(appKeyEvent(gui, ALLEGRO_E
 
 void GameFixture::keyChar(int keycode) { gui.dispatch(appKeyEvent(gui, ALLEGRO_EVENT_KEY_CHAR, keycode)); }
 
-void GameFixture::closeWindow() {
+void GameFixture::closeWindow() { windowEvent(ALLEGRO_EVENT_DISPLAY_CLOSE); }
+
+void GameFixture::windowEvent(ALLEGRO_EVENT_TYPE type) {
     ALLEGRO_EVENT event{};
-    event.display.type = ALLEGRO_EVENT_DISPLAY_CLOSE;
+    event.display.type = type;
     event.display.source = gui.getDisplay();
     event.display.timestamp = al_get_time();
     gui.dispatch(event);

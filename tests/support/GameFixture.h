@@ -32,6 +32,8 @@ protected:
     void keyDown(int keycode);
     void keyChar(int keycode);
     void closeWindow();
+    // A window event of the given type, such as the focus leaving it.
+    void windowEvent(ALLEGRO_EVENT_TYPE type);
     // The pointer comes to (x, y), and a second movement lets the drawings
     // that the first one swapped in see it as well.
     void pointAt(int x, int y);
