@@ -117,6 +117,33 @@ TEST_F(KeyboardTest, APointerMoveTakesTheHighlightBackAndAKeyPressNeverActsThrou
     EXPECT_TRUE(onScreen(menuScreen)) << "Enter pressed the pointer's button";
 }
 
+// A movement that leaves the pointer where it was (a wheel turn, a slide
+// along the bars) brings the pointer's highlight back all the same, so the
+// keyboard's focus must go with it.
+TEST_F(KeyboardTest, AMovementInPlaceTakesTheHighlightBackToo) {
+    pointAt(600, 300);
+    tab();
+    tab();
+    ASSERT_EQ(highlights(), Names{"howToPlayN"});
+    pointAt(600, 300);
+    EXPECT_EQ(focused(), "");
+    EXPECT_EQ(highlights(), Names{"startN"});
+    keyChar(ALLEGRO_KEY_ENTER);
+    EXPECT_TRUE(onScreen(menuScreen)) << "Enter pressed a button that showed no highlight";
+}
+
+// The switch focused by keys and clicked by the pointer swaps its picture;
+// the focus goes along to the picture that now shows.
+TEST_F(KeyboardTest, AClickOnTheFocusedSoundSwitchTakesTheFocusAlong) {
+    pointAt(1170, 30);
+    keyChar(ALLEGRO_KEY_UP);
+    ASSERT_EQ(focused(), "soundN");
+    gui.dispatch(test::appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 1170, 30));
+    EXPECT_FALSE(gui.isSoundOn());
+    EXPECT_EQ(focused(), "soundF");
+    EXPECT_EQ(highlights(), Names{"soundFLit"});
+}
+
 TEST_F(KeyboardTest, LeftAndRightTurnTheHowToPlayPagesAndUpAndDownWalkItsButtons) {
     tab();
     tab();
