@@ -50,7 +50,8 @@ def made(timers=0, display=0, font=0, samples=0, bitmaps=0):
     return collections.Counter(timer=timers, display=display, font=font, sample=samples, bitmap=bitmaps)
 
 
-BEFORE_AUDIO = dict(timers=3, display=1, font=1)
+# The font at the clock's size and at the records' size.
+BEFORE_AUDIO = dict(timers=3, display=1, font=2)
 BEFORE_PICTURES = dict(BEFORE_AUDIO, samples=6)
 
 # Each library call of start-up that can fail, made to fail in turn from
@@ -66,6 +67,7 @@ FAILING_CALLS = [
     ("al_create_display", 1, b"failed to create display!\n", 1, made(timers=3)),
     ("al_init_ttf_addon", 1, b"failed to initialize the ttf addon!\n", 3, made(timers=3, display=1)),
     ("al_load_ttf_font", 1, b"failed to initialize the ttf font!\n", 3, made(timers=3, display=1)),
+    ("al_load_ttf_font", 2, b"failed to initialize the ttf font!\n", 3, made(timers=3, display=1, font=1)),
     ("al_install_audio", 1, b"failed to initialize audio!\n", 5, made(**BEFORE_AUDIO)),
     ("al_init_acodec_addon", 1, b"failed to initialize audio codecs!\n", 5, made(**BEFORE_AUDIO)),
     ("al_reserve_samples", 1, b"failed to reserve samples!\n", 5, made(**BEFORE_AUDIO)),
@@ -75,7 +77,8 @@ FAILING_CALLS = [
     ("al_load_bitmap", 1, b"failed to load aaabackgroundMenu image", 2, made(**BEFORE_PICTURES)),
     ("al_load_bitmap", 33, b"failed to load wagon0 image", 2, made(**BEFORE_PICTURES, bitmaps=32)),
     ("al_load_bitmap", 53, b"failed to load zback image", 2, made(**BEFORE_PICTURES, bitmaps=52)),
-    ("al_create_event_queue", 1, b"failed to create _eventQueue!\n", 1, made(**BEFORE_PICTURES, bitmaps=53)),
+    ("al_load_bitmap", 61, b"failed to load bestTimeBadge image", 2, made(**BEFORE_PICTURES, bitmaps=60)),
+    ("al_create_event_queue", 1, b"failed to create _eventQueue!\n", 1, made(**BEFORE_PICTURES, bitmaps=61)),
 ]
 
 
