@@ -9,9 +9,9 @@ import unittest
 import call_log
 import harness
 
-# What start-up makes: three timers, the window, the event queue, the font,
-# the six samples and the 53 pictures.
-STARTED = collections.Counter(timer=3, display=1, queue=1, font=1, sample=6, bitmap=53)
+# What start-up makes: three timers, the window, the event queue, the font
+# at its two sizes, the six samples and the 61 pictures.
+STARTED = collections.Counter(timer=3, display=1, queue=1, font=2, sample=6, bitmap=61)
 
 
 class Shutdown(harness.GameTestCase):
