@@ -149,6 +149,13 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
             if (event.keyboard.keycode == ALLEGRO_KEY_ESCAPE) {
                 leaveForMenu();
             }
+            // On X the library holds the Pause key down from one press to
+            // the next: one press comes as the key going down, the next as
+            // it coming up, and the key's own release never comes. So the
+            // key coming up is a press as well.
+            if (event.keyboard.keycode == ALLEGRO_KEY_PAUSE) {
+                handledHere = onKeyDown(ALLEGRO_KEY_PAUSE);
+            }
             break;
         case ALLEGRO_EVENT_KEY_DOWN:
             playerInput = true;

@@ -132,6 +132,18 @@ TEST_F(PauseTest, PPauseSpaceOrAClickPlaysOn) {
     }
 }
 
+// On X the library reports one press of the Pause key as the key going
+// down and the next as it coming up; each pauses or plays on once.
+TEST_F(PauseTest, ThePauseKeyComingUpIsAPressOfItsOwn) {
+    startGameAndWaitForPlay();
+    keyDown(ALLEGRO_KEY_PAUSE);
+    ASSERT_TRUE(gui.isPaused());
+    keyUp(ALLEGRO_KEY_PAUSE);
+    EXPECT_FALSE(gui.isPaused());
+    keyDown(ALLEGRO_KEY_PAUSE);
+    EXPECT_TRUE(gui.isPaused());
+}
+
 TEST_F(PauseTest, OnlyAGameUnderWayPauses) {
     keyDown(ALLEGRO_KEY_P);
     EXPECT_FALSE(gui.isPaused()) << "on the menu";

@@ -68,6 +68,7 @@ def click_over_impossible(game):
 RESUMES = [
     ("P and P", "p", press("p")),
     ("Pause and P", "Pause", press("p")),
+    ("Pause and Pause", "Pause", press("Pause")),
     ("P and Space", "p", press("space")),
     ("P and a click", "p", click_over_impossible),
 ]

@@ -26,12 +26,19 @@ bool isKeyDown(const ALLEGRO_EVENT& event, std::initializer_list<int> keys) {
     return false;
 }
 
+// The Pause key coming up is a press of its own: on X the library holds
+// the key down from one press to the next.
+bool isPauseKey(const ALLEGRO_EVENT& event) {
+    return isKeyDown(event, {ALLEGRO_KEY_P, ALLEGRO_KEY_PAUSE}) ||
+           (event.type == ALLEGRO_EVENT_KEY_UP && event.keyboard.keycode == ALLEGRO_KEY_PAUSE);
+}
+
 bool pauses(const ALLEGRO_EVENT& event) {
-    return isKeyDown(event, {ALLEGRO_KEY_P, ALLEGRO_KEY_PAUSE}) || event.type == ALLEGRO_EVENT_DISPLAY_SWITCH_OUT;
+    return isPauseKey(event) || event.type == ALLEGRO_EVENT_DISPLAY_SWITCH_OUT;
 }
 
 bool playsOn(const ALLEGRO_EVENT& event) {
-    return isKeyDown(event, {ALLEGRO_KEY_P, ALLEGRO_KEY_PAUSE, ALLEGRO_KEY_SPACE}) ||
+    return isPauseKey(event) || isKeyDown(event, {ALLEGRO_KEY_SPACE}) ||
            event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN;
 }
 

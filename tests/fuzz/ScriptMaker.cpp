@@ -273,7 +273,11 @@ void ScriptMaker::pauseGame() {
     if (chance(0.3)) {
         add(Step::tick(Step::Kind::SwitchOut));
     } else {
-        keyStroke(chance(0.7) ? ALLEGRO_KEY_P : ALLEGRO_KEY_PAUSE);
+        if (chance(0.7)) {
+            keyStroke(ALLEGRO_KEY_P);
+        } else {
+            pauseKey();
+        }
     }
 }
 
@@ -336,7 +340,7 @@ void ScriptMaker::playOn() {
     if (choice < 30) {
         keyStroke(ALLEGRO_KEY_P);
     } else if (choice < 45) {
-        keyStroke(ALLEGRO_KEY_PAUSE);
+        pauseKey();
     } else if (choice < 65) {
         keyStroke(ALLEGRO_KEY_SPACE);
     } else if (choice < 93) {
@@ -618,12 +622,7 @@ void ScriptMaker::follow(const Step& step) {
     switch (step.kind()) {
         case Step::Kind::KeyDown:
             if (where == Where::Playing && (key == ALLEGRO_KEY_P || key == ALLEGRO_KEY_PAUSE)) {
-                if (paused) {
-                    paused = false;
-                } else if (canPause()) {
-                    paused = true;
-                    pauseLength = 1 + below(8);
-                }
+                pauseOrPlayOn();
             } else if (where == Where::Playing && key == ALLEGRO_KEY_SPACE) {
                 paused = false;
             }
@@ -651,6 +650,8 @@ void ScriptMaker::follow(const Step& step) {
         case Step::Kind::KeyUp:
             if (key == ALLEGRO_KEY_ESCAPE) {
                 goTo(Where::Menu);
+            } else if (where == Where::Playing && key == ALLEGRO_KEY_PAUSE) {
+                pauseOrPlayOn();
             }
             break;
         case Step::Kind::Press:
@@ -766,6 +767,27 @@ void ScriptMaker::keyStroke(int keycode, int modifiers) {
     add(Step::key(Step::Kind::KeyDown, keycode, modifiers));
     add(Step::key(Step::Kind::KeyChar, keycode, modifiers));
     add(Step::key(Step::Kind::KeyUp, keycode, modifiers));
+}
+
+void ScriptMaker::pauseOrPlayOn() {
+    if (paused) {
+        paused = false;
+    } else if (canPause()) {
+        paused = true;
+        pauseLength = 1 + below(8);
+    }
+}
+
+// As the library reports the Pause key on X: one press as the key going
+// down, with its character, the next as the key coming up.
+void ScriptMaker::pauseKey() {
+    if (pauseKeyHeld) {
+        add(Step::key(Step::Kind::KeyUp, ALLEGRO_KEY_PAUSE));
+    } else {
+        add(Step::key(Step::Kind::KeyDown, ALLEGRO_KEY_PAUSE));
+        add(Step::key(Step::Kind::KeyChar, ALLEGRO_KEY_PAUSE));
+    }
+    pauseKeyHeld = !pauseKeyHeld;
 }
 
 // Shift goes down first and up last; the characters between carry it.

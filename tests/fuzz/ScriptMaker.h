@@ -75,7 +75,9 @@ private:
     void pointAnywhere();
     void restPointer();
     void keyStroke(int keycode, int modifiers = 0);
+    void pauseKey();
     void shiftTab();
+    void pauseOrPlayOn();
 
     int below(int bound);
     bool chance(double probability);
@@ -99,6 +101,8 @@ private:
     std::string focused;
     int page = 0;
     bool paused = false;
+    // The library holds the Pause key down from one press to the next.
+    bool pauseKeyHeld = false;
     // What the player still does before playing on.
     int pauseLength = 0;
     // The window has lost the focus and not had it back.
