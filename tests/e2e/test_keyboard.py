@@ -73,7 +73,9 @@ class KnownGames:
         """Forms the wanted order with the crane keys."""
         player = SteadyPlayer(game)
         for move in test_games.shunting_plan(order):
-            self.test.assertFalse(game.shows("correctAnswer"), "the game ended before the last delivery")
+            shot = game.screenshot()
+            self.test.assertFalse(game.shows("correctAnswer", shot) or game.shows("cincorrectAnswer", shot),
+                                  "the game ended before the last delivery")
             getattr(player, move)()
 
 
@@ -177,11 +179,14 @@ class SteadyPlayer(harness.Player):
             if game.wait_until(lambda shot: arrived(shot) or beside_the_clock(shot) != before, timeout=5,
                                interval=self.INTERVAL):
                 return
-        raise AssertionError("nothing moved after " + key)
+        raise AssertionError("nothing moved after %s; the clock shows %s" % (key, self.clock()))
 
     def wait_for(self, condition, what):
         if not self.game.wait_until(condition, timeout=60, interval=self.INTERVAL):
-            raise AssertionError("waited in vain for " + what)
+            raise AssertionError("waited in vain for %s; the clock shows %s" % (what, self.clock()))
+
+    def clock(self):
+        return harness.clock_seconds(self.game.screenshot())
 
 
 def formable(order):

@@ -153,7 +153,9 @@ class Outcomes(RecordsTestCase):
 
 class BestTime(RecordsTestCase):
     def test_a_new_best_time_shows_the_badge_and_a_slower_game_does_not(self):
-        known = test_keyboard.KnownGames(self)
+        # The second game waits on its clock for as long as the first was
+        # played before it is played itself: a slower clock leaves room.
+        known = test_keyboard.KnownGames(self, pace=0.2)
         game = known.start_game()
         order = known.start_round(game, quick, by_click)
         known.form(game, order)
