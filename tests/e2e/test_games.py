@@ -2,6 +2,7 @@
 number plates and checked against the order the game's own shuffle draws
 under the same fixed clock; then the game is played with real key presses
 and clicks, and the verdict is read from the screen."""
+import contextlib
 import glob
 import os
 import subprocess
@@ -18,8 +19,12 @@ CLOCK_EPOCH = 1773500966  # the same moment in seconds since 1970, UTC
 def wanted_order_at(epoch):
     """The order a game started at this second draws, by the game's own puzzle."""
     stamp = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(epoch))
-    output = subprocess.run(["faketime", "-f", stamp, os.path.join(harness.BIN_DIR, "wanted_order")],
-                            env=dict(os.environ, TZ="UTC"), capture_output=True, text=True, check=True).stdout
+    # The clock library is preloaded rather than run through its wrapper:
+    # the wrapper refuses to start when a killed process of the same number
+    # left its shared memory behind.
+    clock = dict(os.environ, TZ="UTC", LD_PRELOAD=harness.FAKETIME_LIBRARY, FAKETIME=stamp)
+    output = subprocess.run([os.path.join(harness.BIN_DIR, "wanted_order")],
+                            env=clock, capture_output=True, text=True, check=True).stdout
     return [int(n) for n in output.split()]
 
 
@@ -80,6 +85,27 @@ class WholeGames(harness.GameTestCase):
         game = self.start_clocked_game()
         game.kill()
         self.assertEqual(glob.glob("/dev/shm/*faketime_*_%d" % game.process.pid), [])
+
+    def test_the_order_is_known_whatever_killed_processes_left_behind(self):
+        # A run cut short leaves such shared memory too; the next processes
+        # must still learn their order. It is laid out for the process
+        # numbers that come next.
+        with open("/proc/sys/kernel/ns_last_pid") as last, open("/proc/sys/kernel/pid_max") as most:
+            after, pid_max = int(last.read()), int(most.read())
+        planted = []
+        try:
+            for pid in range(after + 1, min(after + 400, pid_max)):
+                for name in ("faketime_shm_%d", "sem.faketime_sem_%d"):
+                    path = os.path.join("/dev/shm", name % pid)
+                    with contextlib.suppress(FileExistsError):
+                        os.close(os.open(path, os.O_CREAT | os.O_EXCL | os.O_WRONLY, 0o600))
+                        planted.append(path)
+            for second in range(3):
+                self.assertEqual(sorted(wanted_order_at(CLOCK_EPOCH + second)), [1, 2, 3, 4, 5])
+        finally:
+            for path in planted:
+                with contextlib.suppress(FileNotFoundError):
+                    os.unlink(path)
 
     def test_forming_a_solvable_order_wins(self):
         game = self.start_clocked_game()
