@@ -300,10 +300,11 @@ class Game:
         if killed:
             self.process.send_signal(signal.SIGKILL)
         self.process.communicate()
-        if killed and self.clocked:
-            # The clock library could not remove its shared memory, named by
-            # the process number; a later process given that number would
-            # fail to make its own.
+        if self.clocked:
+            # The clock library removes its shared memory, named by the
+            # process number, only when the process ends normally: not when
+            # it is killed, nor when the sanitizer ends it after its leak
+            # report. Left behind, it would stay in /dev/shm for good.
             for name in ("faketime_shm_%d", "sem.faketime_sem_%d"):
                 with contextlib.suppress(FileNotFoundError):
                     os.unlink(os.path.join("/dev/shm", name % self.process.pid))

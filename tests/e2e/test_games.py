@@ -80,8 +80,8 @@ class WholeGames(harness.GameTestCase):
 
     def test_a_killed_clocked_game_leaves_no_clock_behind(self):
         # The clock library keeps its state in shared memory named by the
-        # process number. Left behind, it makes a later process that gets the
-        # same number fail at once, as process numbers come round again.
+        # process number, and cannot remove it when killed; left behind, it
+        # would stay in /dev/shm for good.
         game = self.start_clocked_game()
         game.kill()
         self.assertEqual(glob.glob("/dev/shm/*faketime_*_%d" % game.process.pid), [])

@@ -3,6 +3,7 @@ during a game, everything start-up made is destroyed by the game itself
 before it exits, in its shutdown order. A probe preloaded into the game
 records what it makes and destroys."""
 import collections
+import glob
 import tempfile
 import unittest
 
@@ -27,6 +28,15 @@ class Shutdown(harness.GameTestCase):
             self.assertEqual(harness.own_output(game.stderr), "")
             self.assertEqual(collections.Counter(kind for kind, _, _ in calls.created()), STARTED)
             calls.check_released(self)
+
+    def test_a_clocked_game_closed_leaves_no_clock_behind(self):
+        # The sanitizer build ends after its leak report without running the
+        # clock library's clean-up, which would leave its shared memory in
+        # /dev/shm for good.
+        game = self.start_game(clock="@2026-03-14 15:09:26", env={"TZ": "UTC"})
+        self.assertEqual(game.close(), 1)
+        game.kill()
+        self.assertEqual(glob.glob("/dev/shm/*faketime_*_%d" % game.process.pid), [])
 
 
 if __name__ == "__main__":
