@@ -8,6 +8,7 @@
 #include "play/PlayScreen.h"
 #include "screens/ScreenId.h"
 #include "support/GameFixture.h"
+#include "support/WagonNumbers.h"
 
 // A game under way pauses on P, the Pause key or the window losing the
 // focus, and stands still until P, Pause, Space or a click plays on.
@@ -34,23 +35,15 @@ struct GameState {
     }
 };
 
-std::vector<int> numbers(const WagonList& list) {
-    std::vector<int> result;
-    for (std::int32_t i = 0; i < list.size(); ++i) {
-        result.push_back(list.at(i).number());
-    }
-    return result;
-}
-
 class PauseTest : public test::GameFixture {
 protected:
     PlayScreen* play() { return static_cast<PlayScreen*>(screen(playScreen)); }
 
     GameState state() {
         GameState now;
-        now.incoming = numbers(gui.puzzle.incomingList());
-        now.siding = numbers(gui.puzzle.sidingList());
-        now.outgoing = numbers(std::as_const(gui.puzzle).outgoingList());
+        now.incoming = test::wagonNumbers(gui.puzzle.incomingList());
+        now.siding = test::wagonNumbers(gui.puzzle.sidingList());
+        now.outgoing = test::wagonNumbers(std::as_const(gui.puzzle).outgoingList());
         now.held = gui.puzzle.heldWagon().number();
         now.seconds = secondsLeft();
         now.over = gui.puzzle.isGameOver();

@@ -6,6 +6,7 @@
 #include "draw/ComposedDrawing.h"
 #include "play/PlayScreen.h"
 #include "screens/ScreenId.h"
+#include "support/WagonNumbers.h"
 
 namespace kelvo::test {
 
@@ -62,14 +63,6 @@ std::string numbers(const std::vector<int>& list) {
 
 std::string at(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 
-std::vector<int> numbersOn(const WagonList& list) {
-    std::vector<int> found;
-    for (int i = 0; i < list.size(); ++i) {
-        found.push_back(list.at(i).number());
-    }
-    return found;
-}
-
 }  // namespace
 
 PauseCheck::PauseCheck(KelvoGUI& gui) : gui(gui) {}
@@ -79,9 +72,9 @@ PauseCheck::Scene PauseCheck::scene() const {
     const auto* play = static_cast<const PlayScreen*>(gui.getScreen(playScreen));
     auto* crane = static_cast<ComposedDrawing*>(gui.getDrawing(craneName));
     Scene now;
-    now.incoming = numbersOn(puzzle.incomingList());
-    now.siding = numbersOn(puzzle.sidingList());
-    now.outgoing = numbersOn(puzzle.outgoingList());
+    now.incoming = wagonNumbers(puzzle.incomingList());
+    now.siding = wagonNumbers(puzzle.sidingList());
+    now.outgoing = wagonNumbers(puzzle.outgoingList());
     now.held = puzzle.isHolding() ? puzzle.heldWagon().number() : -1;
     now.seconds = puzzle.getCountdown().secondsLeft();
     now.gameOver = puzzle.isGameOver();

@@ -7,6 +7,7 @@
 
 #include "puzzle/Wagon.h"
 #include "puzzle/WagonList.h"
+#include "support/WagonNumbers.h"
 
 namespace kelvo {
 namespace {
@@ -18,14 +19,6 @@ std::string longName(std::int32_t number) {
 }
 
 Wagon wagon(std::int32_t number) { return Wagon(number, longName(number)); }
-
-std::vector<std::int32_t> numbers(const WagonList& list) {
-    std::vector<std::int32_t> result;
-    for (std::int32_t i = 0; i < list.size(); ++i) {
-        result.push_back(list.at(i).number());
-    }
-    return result;
-}
 
 std::vector<std::string> names(const WagonList& list) {
     std::vector<std::string> result;
@@ -52,7 +45,7 @@ TEST(WagonListTest, PushBackAppendsBehindTheLastRecord) {
     fill(list, 4);
     EXPECT_EQ(list.size(), 4);
     EXPECT_FALSE(list.empty());
-    EXPECT_EQ(numbers(list), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(test::wagonNumbers(list), (std::vector<std::int32_t>{1, 2, 3, 4}));
     EXPECT_EQ(names(list), (std::vector<std::string>{longName(1), longName(2), longName(3), longName(4)}));
 }
 
@@ -62,7 +55,7 @@ TEST(WagonListTest, PushFrontInsertsBeforeTheFirstRecord) {
     list.pushFront(wagon(2));
     list.pushFront(wagon(3));
     EXPECT_EQ(list.size(), 3);
-    EXPECT_EQ(numbers(list), (std::vector<std::int32_t>{3, 2, 1}));
+    EXPECT_EQ(test::wagonNumbers(list), (std::vector<std::int32_t>{3, 2, 1}));
 }
 
 TEST(WagonListTest, FrontAndBackInsertionsMeetInOneSequence) {
@@ -72,7 +65,7 @@ TEST(WagonListTest, FrontAndBackInsertionsMeetInOneSequence) {
     list.pushBack(wagon(4));
     list.pushFront(wagon(1));
     list.pushBack(wagon(5));
-    EXPECT_EQ(numbers(list), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(test::wagonNumbers(list), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
 }
 
 TEST(WagonListTest, InsertionStoresACopyOfTheWagon) {
@@ -92,7 +85,7 @@ TEST(WagonListTest, AtGivesAWritableRecordInPlace) {
     fill(list, 5);
     std::swap(list.at(4), list.at(1));
     list.at(0) = Wagon(9, "nine");
-    EXPECT_EQ(numbers(list), (std::vector<std::int32_t>{9, 5, 3, 4, 2}));
+    EXPECT_EQ(test::wagonNumbers(list), (std::vector<std::int32_t>{9, 5, 3, 4, 2}));
     EXPECT_EQ(list.at(0).name(), "nine");
     EXPECT_EQ(list.at(1).name(), longName(5));
     EXPECT_EQ(list.size(), 5);
@@ -107,7 +100,7 @@ TEST(WagonListTest, PopFrontRemovesTheFirstRecordOnly) {
     fill(list, 3);
     list.popFront();
     EXPECT_EQ(list.size(), 2);
-    EXPECT_EQ(numbers(list), (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(test::wagonNumbers(list), (std::vector<std::int32_t>{2, 3}));
     list.popFront();
     list.popFront();
     EXPECT_TRUE(list.empty());
@@ -125,7 +118,7 @@ TEST(WagonListTest, PopFrontOnAnEmptyListDoesNothing) {
     list.pushBack(wagon(1));
     list.pushBack(wagon(2));
     list.pushFront(wagon(0));
-    EXPECT_EQ(numbers(list), (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_EQ(test::wagonNumbers(list), (std::vector<std::int32_t>{0, 1, 2}));
 }
 
 // Every removal is followed by one insertion at each end, which walks both
@@ -149,14 +142,14 @@ TEST(WagonListTest, RemoveAtKeepsTheOrderOfTheOthers) {
         fill(list, 5);
         list.removeAt(c.index);
         EXPECT_EQ(list.size(), 4);
-        EXPECT_EQ(numbers(list), c.remaining);
+        EXPECT_EQ(test::wagonNumbers(list), c.remaining);
 
         list.pushBack(wagon(10));
         list.pushFront(wagon(0));
         std::vector<std::int32_t> expected = c.remaining;
         expected.insert(expected.begin(), 0);
         expected.push_back(10);
-        EXPECT_EQ(numbers(list), expected);
+        EXPECT_EQ(test::wagonNumbers(list), expected);
     }
 }
 
@@ -177,13 +170,13 @@ TEST(WagonListTest, RemoveAtCanEmptyTheListFromAnyPosition) {
         fill(list, 4);
         for (std::size_t step = 0; step < c.indices.size(); ++step) {
             list.removeAt(c.indices[step]);
-            EXPECT_EQ(numbers(list), c.after[step]);
+            EXPECT_EQ(test::wagonNumbers(list), c.after[step]);
             EXPECT_EQ(list.size(), static_cast<std::int32_t>(c.after[step].size()));
         }
         EXPECT_TRUE(list.empty());
         list.pushBack(wagon(2));
         list.pushFront(wagon(1));
-        EXPECT_EQ(numbers(list), (std::vector<std::int32_t>{1, 2}));
+        EXPECT_EQ(test::wagonNumbers(list), (std::vector<std::int32_t>{1, 2}));
     }
 }
 
@@ -199,7 +192,7 @@ TEST(WagonListTest, ClearEmptiesTheListAndLeavesItUsable) {
 
     fill(list, 2);
     list.pushFront(wagon(0));
-    EXPECT_EQ(numbers(list), (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_EQ(test::wagonNumbers(list), (std::vector<std::int32_t>{0, 1, 2}));
 }
 
 // The sanitized run reports any record or sentinel that is not freed when
