@@ -25,6 +25,8 @@ constexpr int brokenInvariantCode = 3;
 constexpr int unjudgedCode = 4;
 // The sanitizers' exit code, here after a leak report.
 constexpr int sanitizerCode = 1;
+// What the leak check says when its own thread crashes at exit.
+const char* const leakCheckCrashed = "LeakSanitizer has encountered a fatal error";
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path);
@@ -163,6 +165,9 @@ std::string ChildRun::signatureOf(int status, bool timedOut, const std::string& 
     }
     if (WIFSIGNALED(status)) {
         return "signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+    }
+    if (output.find(leakCheckCrashed) != std::string::npos) {
+        return leakCheckCrashedSignature;
     }
     const bool leakReport = output.find("ERROR: LeakSanitizer") != std::string::npos;
     if (leakReport && leaksOwnMemory(output)) {

@@ -7,6 +7,10 @@
 
 namespace kelvo::test {
 
+// The signature of a run whose leak check crashed at exit, after the
+// script itself had held.
+inline const char* const leakCheckCrashedSignature = "LeakSanitizer could not check";
+
 // How a script fared in a child process: failed or not, and for a failure a
 // signature (the broken invariant, the sanitizer's finding, the signal, or
 // a hang) that tells one fault from another while a script is shrunk.

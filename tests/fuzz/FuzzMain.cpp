@@ -227,7 +227,15 @@ int fuzz(Settings settings) {
         const std::uint64_t seed = settings.seed + run;
         const std::vector<Step> steps = ScriptMaker(seed).make(settings.events);
         const auto start = std::chrono::steady_clock::now();
-        const ChildVerdict verdict = child.run(steps, false);
+        ChildVerdict verdict = child.run(steps, false);
+        // The leak check's own thread now and then crashes at exit, and a
+        // second run of the same script does not; only a script that makes
+        // it crash again fails.
+        if (verdict.signature == leakCheckCrashedSignature) {
+            std::printf("seed %llu: the leak check crashed at exit; the script is played again\n",
+                        static_cast<unsigned long long>(seed));
+            verdict = child.run(steps, false);
+        }
         if (!verdict.failed) {
             ++passed;
             const PlayTally::Reach reach = reachIn(verdict.output);
