@@ -1,6 +1,6 @@
-"""The .deb package: built by CPack from this build, unpacked into a fresh
-root, checked with Debian's own tools, and the installed game started from
-another folder."""
+"""The .deb package: a packager's plain build of the game, packed by CPack,
+unpacked into a fresh root, checked with Debian's own tools, and the
+installed game started from another folder."""
 import glob
 import gzip
 import os
@@ -13,9 +13,10 @@ from PIL import Image
 
 import harness
 
-BUILD_DIR = os.environ["MOVRA_BUILD_DIR"]
 # lintian reads the whole package and is slow on a busy machine.
 TOOL_TIMEOUT = 600
+# The packager's build compiles the game beside the other tests.
+BUILD_TIMEOUT = 900
 DESKTOP_ENTRY = "usr/share/applications/movra.desktop"
 METAINFO = "usr/share/metainfo/movra.metainfo.xml"
 ICON_SIZES = (64, 128, 256)
@@ -35,13 +36,44 @@ def words(text):
     return " ".join(word for word in text.split() if word != ".")
 
 
+def copyright_paragraphs(text):
+    """The paragraphs of a machine-readable copyright file, each a dict of
+    its fields; a field's value keeps its continuation lines."""
+    paragraphs = []
+    for block in re.split(r"\n\s*\n", text.strip()):
+        fields, name = {}, None
+        for line in block.split("\n"):
+            if line.startswith((" ", "\t")):
+                fields[name] += "\n" + line
+            else:
+                name, _, value = line.partition(":")
+                fields[name] = value.strip()
+        paragraphs.append(fields)
+    return paragraphs
+
+
+def licence_text(value):
+    """The text of a License field after its first line, as the file holds it."""
+    return "\n".join(line[1:] if line != " ." else "" for line in value.split("\n")[1:])
+
+
+def source_file(*path):
+    with open(os.path.join(harness.SOURCE_DIR, *path), encoding="utf-8") as f:
+        return f.read()
+
+
 class Package(harness.GameTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
         cls.workdir = tempfile.TemporaryDirectory()
-        subprocess.run(["cpack", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
-                        "-B", cls.workdir.name], check=True, capture_output=True, timeout=TOOL_TIMEOUT)
+        # The package is built as the README tells a packager: a plain
+        # configure, which makes the game alone.
+        cls.build = os.path.join(cls.workdir.name, "build")
+        for command in (["cmake", "-S", harness.SOURCE_DIR, "-B", cls.build, "-DCMAKE_BUILD_TYPE=Release"],
+                        ["cmake", "--build", cls.build, "-j%d" % os.cpu_count()],
+                        ["cpack", "--config", os.path.join(cls.build, "CPackConfig.cmake"), "-B", cls.workdir.name]):
+            subprocess.run(command, check=True, capture_output=True, timeout=BUILD_TIMEOUT)
         cls.deb = glob.glob(os.path.join(cls.workdir.name, "movra_*.deb"))[0]
         cls.root = os.path.join(cls.workdir.name, "root")
         subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True, timeout=TOOL_TIMEOUT)
@@ -64,6 +96,9 @@ class Package(harness.GameTestCase):
     def read(self, path):
         with open(self.installed(path), encoding="utf-8") as f:
             return f.read()
+
+    def test_a_plain_build_makes_the_game_alone(self):
+        self.assertEqual(sorted(os.listdir(os.path.join(self.build, "bin"))), ["data.dat", "movra"])
 
     def test_the_package_names_the_libraries_the_game_needs(self):
         depends = self.field("Depends")
@@ -152,18 +187,32 @@ class Package(harness.GameTestCase):
         self.assertEqual(svg.get("viewBox"), "0 0 64 64")
         self.assertGreater(len(svg.findall("{http://www.w3.org/2000/svg}path")), 0)
 
-    def test_the_copyright_file_carries_every_licence_text(self):
-        copyright_text = words(self.read("usr/share/doc/movra/copyright"))
-        with open(os.path.join(harness.SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
-            code = f.read()
-        with open(os.path.join(harness.ART_DIR, "fonts/LICENSE-font.txt"), encoding="utf-8") as f:
-            font = f.read()
-        code_permission = code[code.index("Permission is hereby granted"):code.index("SOFTWARE.\n") + 9]
-        font_licence = re.search(r"^License: bitstream-vera\n((?: .*\n)+)", font, re.M).group(1)
-        for licence in (code_permission, font_licence):
-            self.assertIn(words(licence), copyright_text)
-        for name in ("Expat", "CC-BY-4.0", "bitstream-vera"):
-            self.assertIn("License: " + name, copyright_text)
+    def test_the_copyright_file_carries_every_licence_text_in_full(self):
+        paragraphs = copyright_paragraphs(self.read("usr/share/doc/movra/copyright"))
+        licences = {p["License"].split("\n")[0]: licence_text(p["License"]) for p in paragraphs
+                    if "License" in p and "Files" not in p}
+        used = {p["License"].split("\n")[0] for p in paragraphs if "Files" in p}
+        self.assertEqual(used, {"Expat", "CC-BY-4.0", "bitstream-vera"})
+        self.assertEqual(set(licences), used, "each licence named once, with its text")
+
+        code = source_file("LICENSE")
+        self.assertEqual(words(licences["Expat"]),
+                         words(code[code.index("Permission is hereby granted"):code.index("SOFTWARE.\n") + 9]))
+        font = source_file("art", "data", "fonts", "LICENSE-font.txt")
+        self.assertEqual(words(licences["bitstream-vera"]),
+                         words(re.search(r"^License: bitstream-vera\n((?: .*\n)+)", font, re.M).group(1)))
+        # The pictures' and sounds' licence is not among Debian's common
+        # licences, so its whole legal code is there, as in the art's own
+        # licence file: every section, to the last words.
+        art = source_file("art", "LICENSE-art.txt")
+        legal_code = art[art.index("Creative Commons Attribution 4.0 International\n\nCreative Commons Corporation"):]
+        self.assertEqual(words(licences["CC-BY-4.0"]), words(legal_code))
+        for heading in ("Section 1 – Definitions.", "Section 2 – Scope.", "Section 3 – License Conditions.",
+                        "Section 4 – Sui Generis Database Rights.",
+                        "Section 5 – Disclaimer of Warranties and Limitation of Liability.",
+                        "Section 6 – Term and Termination.", "Section 7 – Other Terms and Conditions.",
+                        "Section 8 – Interpretation.", "Creative Commons may be contacted at creativecommons.org."):
+            self.assertIn(heading, licences["CC-BY-4.0"])
 
     def test_the_installed_game_starts_from_any_folder(self):
         game = self.start_game(binary=self.installed("usr/games/movra"), cwd="/")
