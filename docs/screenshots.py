@@ -14,6 +14,7 @@ import desktop  # noqa: E402
 import harness  # noqa: E402
 import Xlib.X  # noqa: E402
 from test_games import shunting_plan  # noqa: E402
+from test_keyboard import SteadyPlayer  # noqa: E402
 
 WINDOW = (0, 0, 1200, 600)
 # The wanted order is drawn from the wall clock; starting the game at a fixed
@@ -44,6 +45,14 @@ RECORDS_BOARD = (846, 172, 846 + 336, 172 + 236)
 MARGIN = 12
 PAUSED_CARD = ("images/statics/paused.png", 0, 0)
 NEW_BEST_BADGE = ("images/statics/newBest.png", 592, 132)
+
+
+class ScreenshotPlayer(SteadyPlayer):
+    """Follows each move to its end, as a key sent while the crane or a
+    wagon still moves is refused and the scene would be another. The game
+    runs at its own pace here, so the crane is free a moment after it stops."""
+
+    SETTLE = 0.3
 
 
 @contextlib.contextmanager
@@ -116,7 +125,7 @@ def play_and_pause(game, folder):
     game.click_on("startF")
     game.wait_to_show("impossibleF", timeout=30)
     game.point_at(*AWAY)
-    player = harness.Player(game)
+    player = ScreenshotPlayer(game)
     # Two wagons out to the locomotive, two parked on the siding, one on the hook.
     player.through()
     player.through()
@@ -152,7 +161,7 @@ def resized(folder):
             game.click_on("startF")
             game.wait_to_show("impossibleF", timeout=30)
             game.point_at(*AWAY)
-            player = harness.Player(game)
+            player = ScreenshotPlayer(game)
             player.through()
             player.park()
             player.press("a")
@@ -215,7 +224,7 @@ def form_an_order(game, tries=5):
     time. A busy machine may let the clock run out first, so it tries again."""
     for _ in range(tries):
         order = game_with_order(game, quick_to_form, tries=60)
-        player = harness.Player(game)
+        player = ScreenshotPlayer(game)
         for move in shunting_plan(order):
             getattr(player, move)()
         if shows(game, NEW_BEST_BADGE, timeout=5):
@@ -238,7 +247,7 @@ def verdicts(folder):
             back_to_menu(game)
 
             game_with_order(game, lambda order: shunting_plan(order) is not None)
-            player = harness.Player(game)
+            player = ScreenshotPlayer(game)
             player.press("a")
             player.press("Down")
             player.press("Up")

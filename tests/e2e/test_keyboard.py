@@ -124,6 +124,9 @@ class SteadyPlayer(harness.Player):
 
     SIGNALS = {"a": "light1F", "d": "light2F"}
     INTERVAL = 0.1
+    # How long the player waits once the crane has stopped; the slowed game
+    # takes that much longer than a frame to free it.
+    SETTLE = 1.0
     # The crane's two stations.
     TRACK_X, SIDING_X = 499, 234
 
@@ -147,7 +150,7 @@ class SteadyPlayer(harness.Player):
             return
         self.send_until_moving(key, lambda shot: hook_at(shot, *at))
         self.wait_for(lambda shot: hook_at(shot, *at), "the crane to stop after " + key)
-        time.sleep(1.0)
+        time.sleep(self.SETTLE)
 
     def follow_crane(self, key):
         """Where the crane stops after the key, as the game moves it, 5 pixels a frame."""
