@@ -3,6 +3,7 @@
 from PIL import Image
 
 from common import Canvas, shade
+import orders
 import pictures
 import scenery as sc
 import sprites as sp
@@ -37,11 +38,6 @@ def lines(v, x, y, rows, size=23, gap=1.55, colour=INK, anchor="la"):
 def big_arrow(v, x0, x1, y, colour=BUTTON):
     v.line([(x0, y), (x1 - 14, y)], colour, 9)
     v.poly([(x1, y), (x1 - 22, y - 17), (x1 - 22, y + 17)], colour)
-
-
-def plates(v, x, y, order, k=1.0):
-    for i, n in enumerate(order):
-        sp.plate(v.sub(x + i * 27 * k, y, k), n)
 
 
 def key_caps(v, x, y, caps, h=50, gap=6):
@@ -82,10 +78,11 @@ def clock(v, x, y, k, seconds):
 def page_goal(v):
     frame(v, 1, "The goal")
     lines(v, 150, 196, [
-        "Five numbered wagons wait on the incoming track.",
-        "Send them out to the locomotive, one at a time, in the",
-        "order shown on the number plates of the station.",
+        "Five numbered wagons wait on the incoming track. Send them out",
+        "to the locomotive one at a time, in the order of the number plates:",
+        "the plate at the right, nearest the locomotive, leaves first.",
     ])
+    first = orders.leaving("goal")[0]
     # the yard in miniature
     rail = 460
     sc.track(v, 130, 1070, rail_top=rail, seed=2)
@@ -95,15 +92,15 @@ def page_goal(v):
     big_arrow(v, 565, 665, rail - 22)
     # the first wagon to leave will couple here
     v.rrect(868, rail - 31, 946, rail - 2, 5, None, BUTTON, 2)
-    v.text(907, rail - 16, "2 first", 15, BUTTON_DARK)
+    v.text(907, rail - 16, "%d first" % first, 15, BUTTON_DARK)
     sp.loco(v.sub(950, rail - 39))
     v.text(930, rail + 38, "the outgoing train", 18, BLUE_TEXT)
-    # the plates with a caption
+    # the plates with a caption, the first wagon's nearest the locomotive
     v.rrect(690, 300, 1060, 412, 14, "#eef6ff", "#b9d3ef", 2)
     v.text(875, 322, "the number plates: the leaving order", 16, BLUE_TEXT)
-    plates(v, 780, 338, (2, 1, 3, 5, 4), 1.4)
-    v.text(797, 397, "first", 15, BLUE_TEXT)
-    v.text(968, 397, "last", 15, BLUE_TEXT)
+    orders.draw_plates(v, 780, 338, "goal", 1.4)
+    v.text(797, 397, "last", 15, BLUE_TEXT)
+    v.text(949, 397, "first", 15, BUTTON_DARK)
     # the clock
     clock(v, 160, 312, 1.1, "60")
     lines(v, 300, 318, [
@@ -123,13 +120,14 @@ def page_controls(v):
         (["left", "right"], "Move the crane between\nthe track and the siding.", 0),
     ])
     v.rect(597, 200, 599, 490, "#e5dcc6")
-    key_rows(v, 618, 776, 196, [
-        (["I"], "Call the order impossible\n(the Impossible! button).", 60),
-        (["P", "Pause"], "Pause. Leaving the game's\nwindow pauses it too.", 60),
-        (["P", "Space"], "or a click on the card:\nplay on.", 60),
-        (["Esc"], "Back to the menu.", 60),
+    key_rows(v, 618, 764, 190, [
+        (["I"], "Call the order impossible\n(the Impossible! button).", 56),
+        (["P", "Pause"], "Pause or play on. Leaving the\nwindow pauses the game too.", 56),
+        (["Space"], "or a click anywhere:\nplay on from a pause.", 56),
+        (["Esc"], "Back to the menu.", 50),
+        (["Ctrl", "Q"], "Quit the game, anywhere.", 50),
         (["M"], "Sound on or off, anywhere.", 0),
-    ])
+    ], h=44, size=18)
 
 
 def page_stack(v):
@@ -170,18 +168,27 @@ def page_stack(v):
 
 def page_impossible(v):
     frame(v, 4, "Impossible orders")
+    # The example gets stuck at its second wagon, buried under another one
+    # on the siding.
+    stuck = orders.shunting(orders.leaving("impossible"))[-1]
+    (first,), (bottom, top) = stuck.delivered, stuck.siding
+    assert stuck.stuck and stuck.wanted == bottom
     lines(v, 150, 196, [
-        "Some orders can't be made with a single siding. Here 3 must",
-        "leave first, so 1 and 2 wait on the siding, 2 on top of 1 –",
-        "and then 1 can't leave before 2.",
+        "Some orders can't be made with a single siding. Here %d must leave" % first,
+        "first (its plate stands at the right), so %d and %d wait on the siding,"
+        % (bottom, top),
+        "%d on top of %d – and then %d can't leave before %d." % (top, bottom, bottom, top),
     ], size=22)
-    plates(v, 170, 330, (3, 1, 2, 4, 5), 1.6)
-    v.rrect(162, 322, 162 + 27 * 1.6 * 5 + 10, 322 + 30 * 1.6 + 16, 10, None, sp.RED_BAD, 3)
-    v.text(256, 410, "wanted order", 17, BLUE_TEXT)
+    k = 1.6
+    orders.draw_plates(v, 170, 330, "impossible", k)
+    v.rrect(162, 322, 162 + 27 * k * 5 + 10, 322 + 30 * k + 16, 10, None, sp.RED_BAD, 3)
+    v.text(190, 410, "last", 15, BLUE_TEXT)
+    v.text(170 + 27 * k * 4 + 20, 410, "first", 15, BUTTON_DARK)
+    v.text(256, 436, "wanted order", 17, BLUE_TEXT)
     # the stuck stack
     v.rrect(420, 448, 510, 464, 2, "#9d9486", "#6d655a", 1.2)
-    sp.wagon(v.sub(425, 448 - 53), 1, lug=False)
-    sp.wagon(v.sub(425, 418 - 53), 2)
+    sp.wagon(v.sub(425, 448 - 53), bottom, lug=False)
+    sp.wagon(v.sub(425, 418 - 53), top)
     sp.cross_mark(v, 540, 420, 0.9, sp.RED_BAD, 5)
     # the button
     v.text(786, 330, "Then press", 22, INK, anchor="rm")
@@ -194,27 +201,43 @@ def page_impossible(v):
     ], size=17, gap=1.4, colour=BLUE_TEXT, anchor="ma")
 
 
+# What each figure of the menu's records board counts.
+RECORD_MEANINGS = (
+    "every game whose clock ran,\nwon, lost or left",
+    "right answers: orders formed,\nimpossible ones called impossible",
+    "the most seconds left on the\nclock when an order was formed",
+    "right answers in a row, up to now",
+    "the most right answers in a row",
+)
+
+
 def page_menus(v):
     frame(v, 5, "Menus and records")
     v.text(140, 200, "On the menu, these pages and the about page:", 17, BLUE_TEXT,
            anchor="lm")
-    key_rows(v, 140, 264, 224, [
-        (["Tab"], "or the arrow keys: move the\nhighlight between the buttons.", 68),
-        (["Enter"], "or Space: press the\nhighlighted button.", 68),
-        (["left", "right"], "turn the pages here; Up,\nDown and Tab move the\nhighlight.", 72),
-        (["F11"], "or Alt+Enter: fullscreen.", 0),
-    ])
-    v.rect(619, 200, 621, 490, "#e5dcc6")
-    # the records, as on the menu
-    v.text(644, 200, "The menu shows your records:", 17, BLUE_TEXT, anchor="lm")
-    k = 0.72
-    pictures.records_board(v.sub(644, 218, k), ("12", "10", "41 s", "3", "7"))
-    lines(v, 902, 252, ["best time: the", "most seconds", "left"], size=16, gap=1.3,
-          colour=BLUE_TEXT)
-    lines(v, 902, 334, ["run: right", "answers in", "a row"], size=16, gap=1.3,
-          colour=BLUE_TEXT)
-    sp.new_best_badge(v.sub(644, 404, k), pictures.NEW_BEST_W, pictures.NEW_BEST_H)
-    v.text(644, 484, "a new best time is marked on the verdict", 16, BLUE_TEXT, anchor="lm")
+    key_rows(v, 140, 262, 220, [
+        (["Tab"], "or the arrow keys: move the\nhighlight between the buttons.", 56),
+        (["Enter"], "or Space: press the\nhighlighted button.", 56),
+        (["left", "right"], "turn the pages here; Up, Down\nand Tab move the highlight.", 62),
+        (["F11"], "or Alt+Enter: fullscreen.", 52),
+        (["Ctrl", "Q"], "quit the game, anywhere.", 0),
+    ], h=44, size=18)
+    v.rect(603, 200, 605, 490, "#e5dcc6")
+    # the records, named as on the menu's board, and what each one counts
+    v.text(628, 200, "The menu shows your records:", 17, BLUE_TEXT, anchor="lm")
+    y = 218
+    for i, (label, meaning) in enumerate(zip(sp.RECORD_LABELS, RECORD_MEANINGS)):
+        rows = meaning.count("\n") + 1
+        h = 8 + 20 * rows
+        if i % 2 == 0:
+            v.rrect(622, y, 1080, y + h, 8, "#f5eedd")
+        v.text(632, y + 4, label, 16, sp.RECORD_INK, anchor="la")
+        v.text(770, y + 4, meaning, 15, INK, anchor="la", spacing=0.33, align="left")
+        y += h + 2
+    k = 0.55
+    sp.new_best_badge(v.sub(628, 444, k), pictures.NEW_BEST_W, pictures.NEW_BEST_H)
+    v.text(820, 467, "marks a new best time\non the verdict", 15, BLUE_TEXT, anchor="lm",
+           spacing=0.33, align="left")
 
 
 PAGES = (page_goal, page_controls, page_stack, page_impossible, page_menus)

@@ -4,6 +4,7 @@ import math
 import os
 
 from common import Canvas, shade, save_png, save_jpg
+import orders
 import scenery as sc
 import sprites as sp
 from sprites import (WHITE, BUTTON, WAGON_COLOURS, CRANE_W, CRANE_H,
@@ -62,9 +63,9 @@ RECORDS_SLOT_X = 236
 RECORDS_VALUE_SIZE = 22
 
 
-def records_board(v, values=None):
+def records_board(v):
     sp.records_board(v, RECORDS_W, RECORDS_H, RECORDS_ROW_TOPS, RECORDS_SLOT_X,
-                     RECORDS_VALUE_RIGHT, RECORDS_VALUE_SIZE, values)
+                     RECORDS_VALUE_RIGHT, RECORDS_VALUE_SIZE)
 
 
 def verdict_layout(text, x):
@@ -155,15 +156,18 @@ def paused_picture():
            stroke_fill=shade(BUTTON, -0.5))
     v.text(600, 282, "Paused", 84, BUTTON, stroke=7, stroke_fill=WHITE)
     v.rect(380, 340, 820, 342, "#e5dcc6")
-    keys = ((["P", "Space"], "or a click: play on"), (["Esc"], "back to the menu"))
-    y = 362
+    # the keys right-aligned on one column, what they do left-aligned beside it
+    keys = ((["P", "Pause", "Space"], "or a click\nanywhere: play on"),
+            (["Esc"], "back to the menu"))
+    caps_right, y = 610, 358
     for caps, text in keys:
-        x = 392
-        for cap in caps:
-            cw = 46 if len(cap) == 1 else 90
-            sp.key_cap(v, x, y, cw, label=cap, size=22 if len(cap) == 1 else 19, h=46)
+        widths = [46 if len(cap) == 1 else 84 for cap in caps]
+        x = caps_right - sum(widths) - 8 * (len(caps) - 1)
+        for cap, cw in zip(caps, widths):
+            sp.key_cap(v, x, y, cw, label=cap, size=22 if len(cap) == 1 else 18, h=46)
             x += cw + 8
-        v.text(x + 6, y + 22, text, 24, sp.INK, anchor="lm")
+        v.text(caps_right + 12, y + 23, text, 22, sp.INK, anchor="lm", spacing=0.2,
+               align="left")
         y += 64
     return c.final().convert("RGB")
 
@@ -183,26 +187,29 @@ def menu_background():
     sc.ground(v, W, 470, H)
     for x in (350, 860):
         sc.tree(v, x, 530, 1.2)
-    # left: a gantry crane lifting wagon 3 off a stacked siding
+    # The menu's order as it is being formed: two wagons at the engine, the
+    # crane lifting the third off the siding, the rest stacked below it.
+    yard = orders.shunting(orders.leaving("menu"))[2]
+    assert not yard.incoming and yard.siding[-1] == yard.wanted and len(yard.siding) == 3
+    # left: a gantry crane lifting a wagon off a stacked siding
     g = v.sub(20, 150, 1.25)
     sc.gantry(g, 20, 250, 60, 26, 336, 336, leg_w=16)
     hang_y = 150
     sp.crane(g.sub(85, hang_y - 525), "#ff3b30", cable_top=90 - (hang_y - 525))
-    sp.wagon(g.sub(89, hang_y), 3)
+    sp.wagon(g.sub(89, hang_y), yard.wanted)
     g.rrect(84, 320, 174, 336, 2, "#9d9486", "#6d655a", 1)
-    sp.wagon(g.sub(89, 320 - 53), 1)
-    sp.wagon(g.sub(89, 290 - 53), 2)
+    for i, n in enumerate(yard.siding[:-1]):
+        sp.wagon(g.sub(89, 320 - 30 * i - 53), n)
     # right: the station with its plates and a signal
     st = v.sub(915, 446, 1.1)
     sc.station_house(st)
-    for i, n in enumerate((4, 5, 3, 2, 1)):
-        sp.plate(st.sub(26 + 27 * i, -21), n)
+    orders.draw_plates(st, 26, -21, "menu")
     sp.lamp_post(v.sub(1150, 526, 1.1), 40, "#2fd158")
-    # the train along the bottom: wagons 4 and 5 already at the engine
+    # the train along the bottom, the first wagon delivered at the engine
     sc.track(v, 0, W, rail_top=575, seed=4)
     k = 1.3
-    for i, n in enumerate((5, 4)):
-        sp.wagon(v.sub(600 + 104 * i, 575 - 53 * k, k), n, lug=False)
+    for i, n in enumerate(yard.delivered):
+        sp.wagon(v.sub(704 - 104 * i, 575 - 53 * k, k), n, lug=False)
     sp.loco(v.sub(808, 575 - 39 * k, k))
     # title
     title = "Movra"
@@ -241,8 +248,8 @@ def ready_background():
     v.text(600, 212, "Get ready!", 96, shade(BUTTON, -0.5), stroke=8,
            stroke_fill=shade(BUTTON, -0.5))
     v.text(600, 205, "Get ready!", 96, BUTTON, stroke=8, stroke_fill=WHITE)
-    v.rrect(300, 280, 900, 322, 21, (255, 255, 255, 220))
-    v.text(600, 301, "Watch the number plates for the leaving order", 21, "#2f5f9e")
+    v.rrect(270, 280, 930, 322, 21, (255, 255, 255, 220))
+    v.text(600, 301, "Watch the number plates: the right one leaves first", 21, "#2f5f9e")
     sc.track(v, 0, W, rail_top=440, seed=9)
     for i, n in enumerate((1, 2, 3, 4, 5)):
         sp.wagon(v.sub(250 + 84 * i, 440 - 53), n, lug=False)
@@ -323,6 +330,7 @@ def write_all(data):
     path = os.path.join(sy, "aboutInfo.jpg")
     save_jpg(about.about_picture(), path)
     out["aboutInfo.jpg"] = path
+    orders.write_record()
     return out
 
 

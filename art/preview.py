@@ -10,6 +10,8 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
+import orders
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data", "images")
 DOCS = os.path.join(os.path.dirname(HERE), "docs")
@@ -75,6 +77,9 @@ RECORD_VALUES_RIGHT = 1156
 RECORD_VALUE_TOPS = (236, 269, 302, 335, 368)
 RECORD_COLOUR = (47, 95, 158)
 
+# The number plates on the play screen: the leftmost one's place.
+PLATES_LEFT, PLATES_Y = 820, 417
+
 
 def menu():
     screen = compose({
@@ -91,22 +96,30 @@ def clock(screen, seconds):
     write(screen, (100, 100), "%2d" % seconds, 50, (255, 0, 0), "ma")
 
 
+def plates(d, name):
+    """The number plates of a taught order, where the game puts them."""
+    for x, n in zip(orders.plate_xs(5, PLATES_LEFT), orders.leaving(name)):
+        d["tn%d" % n] = (x, PLATES_Y)
+
+
 def play():
-    # Wanted order 1 3 5 4 2: 1 and 3 have left, 2 and 4 wait on the
-    # siding (4 on top), and the raised crane carries 5 over the track.
-    order = (1, 3, 5, 4, 2)
+    # The goal page's order half formed: two wagons have left, two wait on
+    # the siding and the raised crane carries the next one over the track.
+    yard = orders.shunting(orders.leaving("goal"))[2]
+    assert len(yard.delivered) == 2 and len(yard.siding) == 2 and yard.incoming[0] == yard.wanted
     d = {
         "aaabackgroundMenu": (0, 0), "aaabackgroundO": (0, 0), "impossibleF": (761, 49),
         "light1F": (470, 529), "light2F": (611, 529), "loco": (1090, 531),
         "platform": (27, 427), "soundN": (1150, 10), "station": (794, 438),
         "wagon": (239, 435), "zback": (20, 10),
         "craneRedComp": (499, -283),
-        "wagon0": (1013, 517), "wagon2": (938, 517),       # wagons 1 and 3, delivered
-        "wagon1": (238, 382), "wagon3": (238, 352),        # wagons 2 and 4 on the siding
-        "wagon4": (503, -283 + 525),                       # wagon 5 on the hook
+        "wagon%d" % (yard.wanted - 1): (503, -283 + 525),      # on the hook
     }
-    for k, n in enumerate(order):
-        d["tn%d" % n] = (820 + 27 * k, 417)
+    for i, n in enumerate(yard.delivered):                      # the first at the engine
+        d["wagon%d" % (n - 1)] = (1013 - 75 * i, 517)
+    for i, n in enumerate(yard.siding):                         # bottom first
+        d["wagon%d" % (n - 1)] = (238, 382 - 30 * i)
+    plates(d, "goal")
     screen = compose(d)
     clock(screen, 42)
     return screen
@@ -130,8 +143,8 @@ def verdict():
         "wagon": (239, 435), "zback": (20, 10), "craneGreenComp": (499, -8),
         "ccorrectAnswer": (331, 222), "cnewBest": (592, 132),
     }
-    for k, n in enumerate((1, 3, 2, 5, 4)):
-        d["tn%d" % n] = (820 + 27 * k, 417)
+    plates(d, "goal")
+    for n in range(1, 6):
         d["wagon%d" % (n - 1)] = (365 - 90 * (n - 1), 517)
     screen = compose(d)
     clock(screen, 41)

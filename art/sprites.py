@@ -405,12 +405,11 @@ RECORD_LABELS = ("Games played", "Games won", "Best time", "Current run", "Best 
 RECORD_INK = "#2f5f9e"
 
 
-def records_board(v, w, h, row_tops, slot_x, value_right, value_size, values=None):
+def records_board(v, w, h, row_tops, slot_x, value_right, value_size):
     """The menu's board of records: a heading band, then a row for each
     record, its label on the left and a white slot on the right where the
     game writes the value, right-aligned on value_right, the text's top
-    at the row's top. Labels stand on the values' baseline. values, if
-    given, are written in the slots (for the previews and the how-to page)."""
+    at the row's top. Labels stand on the values' baseline."""
     ascent = font(value_size).getmetrics()[0]
     v.shadow(lambda s, col: s.rrect(4, 5, w - 4, h - 2, 22, col), blur=4, offset=(0, 4),
              colour=(20, 50, 90, 90))
@@ -425,8 +424,6 @@ def records_board(v, w, h, row_tops, slot_x, value_right, value_size, values=Non
             v.rrect(12, top - 3, w - 12, top + 28, 9, "#f5eedd")
         v.rrect(slot_x, top - 2, value_right + 10, top + 27, 8, WHITE, "#ddd2b9", 1.4)
         v.text(24, top + ascent, label, value_size - 2, RECORD_INK, anchor="ls")
-        if values:
-            v.text(value_right, top, values[i], value_size, RECORD_INK, anchor="ra")
 
 
 def new_best_badge(v, w, h):

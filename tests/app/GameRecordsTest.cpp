@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -11,9 +10,6 @@
 // the seconds left; a formed order faster than ever shows the badge.
 namespace kelvo {
 namespace {
-
-std::time_t drawSecond = 0;
-std::time_t nextSecond() { return drawSecond; }
 
 // Whether the wanted order can be formed when wagons come in as 1, 2, 3, …
 // and the siding is a stack.
@@ -34,44 +30,15 @@ bool canBeFormed(const std::vector<int>& wanted) {
 
 class GameRecordsTest : public test::GameFixture {
 protected:
-    std::vector<int> wanted() {
-        std::vector<int> order;
-        for (int j = 0; j < gui.puzzle.getWagonCount(); ++j) {
-            order.push_back(gui.puzzle.outgoingList().at(j).number());
-        }
-        return order;
-    }
-
     // Starts a game whose wanted order can (or cannot) be formed.
     void startGameWhoseOrder(bool formable) {
-        gui.puzzle.setClock(nextSecond);
-        for (;;) {
-            ++drawSecond;
-            gui.showScreen(playScreen);
-            if (canBeFormed(wanted()) == formable) {
-                animTick(11);  // the start sequence
-                return;
-            }
-            // Left before its clock ran, the game is not kept.
-            gui.showScreen(menuScreen);
-        }
+        ASSERT_TRUE(startGameWithOrder(
+            [formable](const std::vector<int>& order) { return canBeFormed(order) == formable; }));
     }
 
-    // Forms the wanted order through the puzzle, as the crane would.
     void formTheOrder() {
-        Puzzle& puzzle = gui.puzzle;
-        for (int number : wanted()) {
-            const bool onSiding = !puzzle.sidingList().empty() && puzzle.sidingList().at(0).number() == number;
-            if (onSiding) {
-                puzzle.takeFromSiding();
-            } else {
-                while (puzzle.takeFromIncoming() && puzzle.heldWagon().number() != number) {
-                    puzzle.dropOnSiding();
-                }
-            }
-            puzzle.deliver();
-        }
-        ASSERT_EQ(puzzle.getOutcome(), GameOutcome::Formed);
+        ASSERT_TRUE(formWantedOrder());
+        ASSERT_EQ(gui.puzzle.getOutcome(), GameOutcome::Formed);
     }
 
     std::vector<GameResult> kept() { return gui.records.games(); }

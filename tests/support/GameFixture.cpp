@@ -4,6 +4,7 @@
 #include <link.h>
 
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 
 #include "screens/ScreenId.h"
@@ -16,6 +17,12 @@ namespace {
 // The start sequence: eight ticks on the transition screen, a flash of the
 // play screen, one more tick of the transition screen, then the game.
 constexpr int startSequenceTicks = 11;
+
+// The second that seeds the wanted order of the games the tests start; each
+// game tried takes the next one.
+std::time_t dealSecond = 0;
+std::time_t atDealSecond() { return dealSecond; }
+constexpr int secondsToTry = 5000;
 
 // The GL driver is unloaded when the last window closes, and what it keeps
 // until then is reported as a leak with no name that no suppression can
@@ -108,6 +115,47 @@ void GameFixture::clickAt(int x, int y) {
 void GameFixture::startGameAndWaitForPlay() {
     gui.showScreen(playScreen);
     animTick(startSequenceTicks);
+}
+
+bool GameFixture::startGameWithOrder(const std::function<bool(const std::vector<int>&)>& accepts) {
+    gui.puzzle.setClock(atDealSecond);
+    for (int tried = 0; tried < secondsToTry; ++tried) {
+        ++dealSecond;
+        gui.showScreen(playScreen);
+        if (accepts(wantedOrder())) {
+            animTick(startSequenceTicks);
+            return true;
+        }
+        // Left before its clock ran, the game is not kept.
+        gui.showScreen(menuScreen);
+    }
+    return false;
+}
+
+std::vector<int> GameFixture::wantedOrder() {
+    std::vector<int> order;
+    for (int j = 0; j < gui.puzzle.getWagonCount(); ++j) {
+        order.push_back(gui.puzzle.outgoingList().at(j).number());
+    }
+    return order;
+}
+
+bool GameFixture::formWantedOrder() {
+    Puzzle& puzzle = gui.puzzle;
+    for (int number : wantedOrder()) {
+        const bool onTop = !puzzle.sidingList().empty() && puzzle.sidingList().at(0).number() == number;
+        if (onTop) {
+            puzzle.takeFromSiding();
+        } else {
+            while (puzzle.takeFromIncoming() && puzzle.heldWagon().number() != number) {
+                puzzle.dropOnSiding();
+            }
+        }
+        if (!puzzle.deliver()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 IDrawing* GameFixture::drawing(const std::string& name) {

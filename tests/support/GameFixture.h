@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,15 @@ protected:
     // Starts a game and plays its start sequence to the end: the play
     // screen stands and the clock runs.
     void startGameAndWaitForPlay();
+    // Starts games, leaving each before its clock runs, until one deals a
+    // wanted order that `accepts`, and plays that game's start sequence;
+    // false when none of a few thousand seconds deals one.
+    bool startGameWithOrder(const std::function<bool(const std::vector<int>&)>& accepts);
+    // The game's wanted order, the first wagon to leave first.
+    std::vector<int> wantedOrder();
+    // Forms the wanted order through the puzzle's moves, as the crane would;
+    // false where a wanted wagon is buried under another on the siding.
+    bool formWantedOrder();
 
     Screen* screen(int id) { return gui.getScreen(id); }
     bool onScreen(int id) { return gui.getCurrentScreen() == gui.getScreen(id); }
