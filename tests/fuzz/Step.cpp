@@ -10,6 +10,7 @@ namespace kelvo::test {
 
 namespace {
 
+// Neither Q nor Ctrl is among them: Ctrl+Q would end the game, and the run with it.
 const std::pair<const char*, int> keyNames[] = {
     {"Up", ALLEGRO_KEY_UP},         {"Down", ALLEGRO_KEY_DOWN},         {"Left", ALLEGRO_KEY_LEFT},
     {"Right", ALLEGRO_KEY_RIGHT},   {"A", ALLEGRO_KEY_A},               {"D", ALLEGRO_KEY_D},
