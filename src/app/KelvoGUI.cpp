@@ -196,8 +196,9 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
 }
 
 // The window's close button, and Ctrl+Q for a fullscreen window that has
-// none. The library gives the modifiers only with the key's character; the
-// character of a held Ctrl+Q quits too, since it may be the first that comes.
+// none. The library gives the modifiers only with the key's character. A
+// repeated character quits as well: the first one has ended the loop
+// already, unless the game missed it.
 bool KelvoGUI::asksToQuit(const ALLEGRO_EVENT& event) {
     if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
         return true;
@@ -207,7 +208,7 @@ bool KelvoGUI::asksToQuit(const ALLEGRO_EVENT& event) {
 }
 
 // The loop ends after this event, and the screen does not hear of it. A game
-// under way was left.
+// under way was left, as it is when the player goes back to the menu.
 void KelvoGUI::quit() {
     exitCode = 1;
     leaveGame();
