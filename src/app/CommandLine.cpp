@@ -16,13 +16,16 @@ const char* const CommandLine::usage =
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
-    "F11 or Alt+Enter switches between fullscreen and the window; P pauses a game.\n"
-    "The window's size and the fullscreen choice are kept in\n"
+    "F11 or Alt+Enter switches between fullscreen and the window; P pauses a game;\n"
+    "Ctrl+Q quits. The window's size and the fullscreen choice are kept in\n"
     "$XDG_CONFIG_HOME/movra/settings.conf (~/.config/movra/settings.conf when\n"
-    "XDG_CONFIG_HOME is not set). A game pauses when the window loses the focus,\n"
-    "unless that file says pause-on-focus-loss=no. Every finished game is kept in\n"
-    "$XDG_DATA_HOME/movra/records (~/.local/share/movra/records when XDG_DATA_HOME\n"
-    "is not set).\n";
+    "XDG_CONFIG_HOME is unset, empty or not an absolute path). A game pauses when\n"
+    "the window loses the focus, unless that file says pause-on-focus-loss=no.\n"
+    "Every finished game is kept in $XDG_DATA_HOME/movra/records\n"
+    "(~/.local/share/movra/records when XDG_DATA_HOME is unset, empty or not an\n"
+    "absolute path).\n"
+    "\n"
+    "See movra(6) for the keys, the settings and the records.\n";
 
 // Help and version answer at once; an unknown option stops the rest.
 CommandLine::CommandLine(int argc, const char* const* argv) {

@@ -121,6 +121,10 @@ void KelvoGUI::runOnce() {
 // to the new screen. A window that changed since the last event, saying so
 // or not, moves the pointer in the picture before this event is judged.
 void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
+    if (asksToQuit(event)) {
+        quit();
+        return;
+    }
     followPointer();
     window.handle(event);
     bool handledHere = false;
@@ -132,13 +136,6 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
                 advanceStartSequence();
             } else if (event.timer.source == playTimer) {
                 tickGameClock();
-            }
-            break;
-        case ALLEGRO_EVENT_DISPLAY_CLOSE:
-            exitCode = 1;
-            // A game under way when the window closes was left.
-            if (!puzzle.isGameOver()) {
-                puzzle.finishGame();
             }
             break;
         case ALLEGRO_EVENT_KEY_CHAR:
@@ -196,6 +193,25 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
     }
     followPointer();
     recordFinishedGame();
+}
+
+// The window's close button, and Ctrl+Q for a fullscreen window that has
+// none. The library gives the modifiers only with the key's character. A
+// repeated character quits as well: the first one has ended the loop
+// already, unless the game missed it.
+bool KelvoGUI::asksToQuit(const ALLEGRO_EVENT& event) {
+    if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) {
+        return true;
+    }
+    return event.type == ALLEGRO_EVENT_KEY_CHAR && event.keyboard.keycode == ALLEGRO_KEY_Q &&
+           (event.keyboard.modifiers & ALLEGRO_KEYMOD_CTRL);
+}
+
+// The loop ends after this event, and the screen does not hear of it. A game
+// under way was left, as it is when the player goes back to the menu.
+void KelvoGUI::quit() {
+    exitCode = 1;
+    leaveGame();
 }
 
 // Keys that act wherever the player is. The pause keys and the sound key
@@ -363,6 +379,14 @@ void KelvoGUI::tickGameClock() {
     }
 }
 
+// A game still under way ends as left, and is kept if its clock ran.
+void KelvoGUI::leaveGame() {
+    if (!puzzle.isGameOver()) {
+        puzzle.finishGame();
+    }
+    recordFinishedGame();
+}
+
 void KelvoGUI::leaveForMenu() {
     if (!puzzle.isGameOver()) {
         puzzle.finishGame();
@@ -428,10 +452,7 @@ void KelvoGUI::showScreen(int id) {
             paused = false;
             setMusic(menuMusic);
             resetPlayDrawings();
-            if (!puzzle.isGameOver()) {
-                puzzle.finishGame();
-            }
-            recordFinishedGame();
+            leaveGame();
             currentScreen = getScreen(menuScreen);
             break;
         case playScreen:

@@ -102,6 +102,9 @@ private:
     void advanceStartSequence();
     void tickGameClock();
     void leaveForMenu();
+    void leaveGame();
+    static bool asksToQuit(const ALLEGRO_EVENT& event);
+    void quit();
     bool onKeyDown(int keycode);
     bool canPause() const;
     void setPaused(bool pause);

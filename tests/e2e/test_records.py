@@ -75,6 +75,13 @@ class RecordsTestCase(harness.GameTestCase):
         game.wait_still()
         self.assertEqual(harness.board_figures(game.screenshot()), figures, "the board " + when)
 
+    def assert_left(self, games, shown):
+        """One game left with no more seconds than its clock showed before, and not many fewer."""
+        self.assertEqual(len(games), 1, games)
+        found = re.fullmatch(r"left (\d+)", games[0])
+        self.assertIsNotNone(found, games[0])
+        self.assertIn(int(found.group(1)), range(shown - 3, shown + 1))
+
     def play_one_game(self, game):
         """A game ended at once with I: right or wrong, one line in the records."""
         game.click_on("startF")
@@ -142,13 +149,6 @@ class Outcomes(RecordsTestCase):
             self.assert_board(game, ["4", "1", best, "0", "1"], "after a window closed in a game")
             self.assertEqual(game.close(), 1)
             self.assertEqual(len(recorded(data_home)), 4, "a run without a game changed the records")
-
-    def assert_left(self, games, shown):
-        """One game left with no more seconds than its clock showed before, and not many fewer."""
-        self.assertEqual(len(games), 1, games)
-        found = re.fullmatch(r"left (\d+)", games[0])
-        self.assertIsNotNone(found, games[0])
-        self.assertIn(int(found.group(1)), range(shown - 3, shown + 1))
 
 
 class BestTime(RecordsTestCase):

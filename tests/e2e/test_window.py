@@ -382,15 +382,20 @@ class CommandLine(WindowTestCase):
                 self.assertTrue(result.stderr.startswith(err), result.stderr)
                 self.assertEqual(bool(result.stderr), bool(err))
 
-    def test_help_names_the_files_and_the_setting_that_stops_pausing(self):
+    def test_help_names_the_files_the_setting_that_stops_pausing_and_the_quit_key(self):
         # The help is read in a terminal: it names where the game keeps what
-        # it remembers, and each line fits 80 columns.
+        # it remembers, the key that ends a fullscreen game, which has no
+        # close button, and the manual; each line fits 80 columns.
         text = self.run_quick("--help").stdout
+        lines = text.splitlines()
         for named in ("$XDG_CONFIG_HOME/movra/settings.conf", "pause-on-focus-loss=no",
-                      "$XDG_DATA_HOME/movra/records", "~/.local/share/movra/records"):
+                      "$XDG_DATA_HOME/movra/records", "~/.local/share/movra/records", "Ctrl+Q quits"):
             with self.subTest(named):
                 self.assertIn(named, text)
-        self.assertEqual([line for line in text.splitlines() if len(line) > 80], [])
+        # A folder variable that is set but empty or relative is passed over too.
+        self.assertEqual(" ".join(lines).count("is unset, empty or not an absolute path"), 2)
+        self.assertEqual(lines[-1], "See movra(6) for the keys, the settings and the records.")
+        self.assertEqual([line for line in lines if len(line) > 80], [])
 
     def test_fullscreen_and_window_choose_this_run_only(self):
         # option, what the settings say, how the game starts

@@ -93,6 +93,7 @@ void InvariantChecker::afterRedraw(Violations& found) {
 }
 
 void InvariantChecker::checkState(Violations& found) {
+    checkStillRunning(found);
     checkTwins(found);
     checkLitPictures(found);
     focus.checkFocus(gui.getCurrentScreen(), found);
@@ -104,6 +105,15 @@ void InvariantChecker::checkState(Violations& found) {
     }
     if (id == playScreen) {
         train.checkCrane(found);
+    }
+}
+
+// The scripts have neither Ctrl+Q nor the window's close button, so a game
+// that asks to end has taken one of their keys for a way out.
+void InvariantChecker::checkStillRunning(Violations& found) {
+    if (gui.getExitCode() != 0) {
+        found.push_back({"still-running", "the game asked to end with exit code " +
+                                              std::to_string(gui.getExitCode())});
     }
 }
 

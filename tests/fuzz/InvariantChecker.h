@@ -26,8 +26,8 @@ namespace kelvo::test {
 // is in order, a press acts only through a button that the pointer was seen
 // over on this screen and that lies under the pointer now, a press key only
 // through the focused button, a settled pointer sees no highlight elsewhere
-// but the keyboard's (see PointerCheck and FocusCheck), and a paused game
-// stands still (see PauseCheck).
+// but the keyboard's (see PointerCheck and FocusCheck), a paused game
+// stands still (see PauseCheck), and nothing asks the game to end.
 class InvariantChecker {
 public:
     explicit InvariantChecker(KelvoGUI& gui);
@@ -52,6 +52,7 @@ private:
 
     void afterAnyEvent(const ALLEGRO_EVENT& event, Violations& found);
     void checkState(Violations& found);
+    void checkStillRunning(Violations& found);
     void checkTwins(Violations& found);
     void checkLitPictures(Violations& found);
     void checkPages(Violations& found);

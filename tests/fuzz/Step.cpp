@@ -10,6 +10,8 @@ namespace kelvo::test {
 
 namespace {
 
+// The keys a script names. Q and Ctrl are not among them: Ctrl+Q would end
+// the game, and the run with it.
 const std::pair<const char*, int> keyNames[] = {
     {"Up", ALLEGRO_KEY_UP},         {"Down", ALLEGRO_KEY_DOWN},         {"Left", ALLEGRO_KEY_LEFT},
     {"Right", ALLEGRO_KEY_RIGHT},   {"A", ALLEGRO_KEY_A},               {"D", ALLEGRO_KEY_D},
