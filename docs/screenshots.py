@@ -42,6 +42,11 @@ impossible-right 47
 formed 42
 """
 RECORDS_BOARD = (846, 172, 846 + 336, 172 + 236)
+# The game in progress: the order the menu's picture shows (3 leaves first,
+# so its plate stands at the right), stopped where that picture stops it, as
+# the crane first takes a wagon back off the siding: 3 and 5 at the engine,
+# 4 on the hook, 2 on 1 below it.
+SHOWN_ORDER = [3, 5, 4, 2, 1]
 MARGIN = 12
 PAUSED_CARD = ("images/statics/paused.png", 0, 0)
 NEW_BEST_BADGE = ("images/statics/newBest.png", 592, 132)
@@ -84,7 +89,7 @@ def shows(game, picture, timeout=10):
 def main(folder):
     display = harness.VirtualDisplay()
     try:
-        with running(display, records=PAST_GAMES) as game:
+        with running(display, records=PAST_GAMES, clock=CLOCK_START, env={"TZ": "UTC"}) as game:
             menu(game, folder)
             how_to_play(game, folder)
             play_and_pause(game, folder)
@@ -121,18 +126,14 @@ def how_to_play(game, folder):
 
 
 def play_and_pause(game, folder):
-    """A game in progress, then the same game paused."""
-    game.click_on("startF")
-    game.wait_to_show("impossibleF", timeout=30)
-    game.point_at(*AWAY)
+    """A game played the right way for its wanted order, half-way through,
+    then the same game paused."""
+    game_with_order(game, lambda order: order == SHOWN_ORDER, tries=100)
     player = ScreenshotPlayer(game)
-    # Two wagons out to the locomotive, two parked on the siding, one on the hook.
-    player.through()
-    player.through()
-    player.park()
-    player.park()
-    player.press("a")
-    player.crane_to(harness.TRACK)
+    plan = shunting_plan(SHOWN_ORDER)
+    for move in plan[:plan.index("fetch")]:
+        getattr(player, move)()
+    player.crane_to(harness.SIDING)
     player.press("Down")
     player.press("Up")
     save(game, folder, "screenshot-play.png")
@@ -158,13 +159,10 @@ def resized(folder):
     try:
         with running(display, game_class=desktop.ScaledGame) as game:
             game.resize(800, 400)
-            game.click_on("startF")
-            game.wait_to_show("impossibleF", timeout=30)
-            game.point_at(*AWAY)
+            order = game_with_order(game, lambda order: shunting_plan(order) is not None, tries=60)
             player = ScreenshotPlayer(game)
-            player.through()
-            player.park()
-            player.press("a")
+            for move in shunting_plan(order)[:2]:
+                getattr(player, move)()
             game.wait_still()
             x, y, width, height = game.geometry()
             left, right, top, bottom = frame_extents(game)
