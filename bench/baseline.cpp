@@ -14,8 +14,8 @@
 //
 // Started with "idle" it is the floor of an idle screen: the least a
 // program that keeps the game's timers and music can do. It opens the
-// game's window, starts the three timers and loops the menu music as the
-// game does, draws one frame and then only waits for events until the window
+// game's window, starts the drawing and animation timers and loops the menu
+// music as the game does (its play timer runs only in a game), draws one frame and then only waits for events until the window
 // is closed; with "fullscreen" after it the window opens fullscreen.
 //
 // Started with "decode" it loads every asset that the game's start-up loads
@@ -123,8 +123,9 @@ std::vector<Placed> menuPictures(const std::vector<kelvo::LayoutRow>& rows, cons
 }
 
 // Start-up's last steps before the first menu frame, as the game takes
-// them: every source feeds the queue, a black frame shows, the timers start
-// and the menu music loops.
+// them: every source feeds the queue, a black frame shows, the timers that
+// run outside a game start and the menu music loops. The play timer is made
+// but stands, as the game's does until a game's clock runs.
 void startRunning(ALLEGRO_EVENT_QUEUE* queue, ALLEGRO_DISPLAY* display, std::initializer_list<ALLEGRO_TIMER*> timers,
                   ALLEGRO_SAMPLE* music, ALLEGRO_SAMPLE_ID* playing) {
     al_register_event_source(queue, al_get_display_event_source(display));
@@ -177,7 +178,7 @@ int startUp(bool direct) {
     const auto icon = std::find_if(rows.begin(), rows.end(), [](const kelvo::LayoutRow& row) { return row.name == "icon"; });
     al_set_display_icon(display, bitmaps[icon - rows.begin()]);
     ALLEGRO_SAMPLE_ID music;
-    startRunning(queue, display, {drawTimer, playTimer, animTimer}, samples[0], &music);
+    startRunning(queue, display, {drawTimer, animTimer}, samples[0], &music);
 
     const auto menu = menuPictures(rows, bitmaps);
     bool redraw = true;
@@ -226,7 +227,7 @@ int idle(bool fullscreen) {
     ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
     al_set_window_title(display, "Movra baseline");
     ALLEGRO_SAMPLE_ID playing;
-    startRunning(queue, display, {drawTimer, playTimer, animTimer}, music, &playing);
+    startRunning(queue, display, {drawTimer, animTimer}, music, &playing);
 
     for (;;) {
         ALLEGRO_EVENT event;

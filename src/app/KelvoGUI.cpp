@@ -13,6 +13,7 @@
 #include <allegro5/allegro_ttf.h>
 
 #include "app/Layout.h"
+#include "app/TimerClock.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/DataArchive.h"
 #include "assets/PictureDecoder.h"
@@ -38,14 +39,6 @@ constexpr int recordsFontSize = 22;
 // The looping music holds one instance, so one effect plays at a time.
 constexpr int reservedSamples = 2;
 constexpr float effectGain = 2.1f;
-
-// Start steps: eight ticks on the transition screen, a one-tick flash of the
-// play screen, one more tick of the transition screen, then the game.
-constexpr int firstStartStep = 1;
-constexpr int flashStep = 9;
-constexpr int lastFlashStep = 10;
-constexpr int gameStep = 11;
-constexpr int noStartSequence = 12;
 
 // A registered drawing's bits that a new registration clears before it adds
 // its own flags. It does not clear all bits.
@@ -117,64 +110,48 @@ void KelvoGUI::runOnce() {
     redrawIfDue();
 }
 
-// The application reacts first, so an event that switched screens goes on
-// to the new screen. A window that changed since the last event, saying so
-// or not, moves the pointer in the picture before this event is judged.
+// The game looks at its clock first, so that no move of this event comes
+// after the time is up. The session decides what the event does to the
+// game, the application what it does to the window, the sound and the way
+// back to the menu; an event that switched screens goes on to the new
+// screen. A window that changed since the last event, saying so or not,
+// moves the pointer in the picture before this event is judged.
 void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
+    session.follow();
     if (asksToQuit(event)) {
         quit();
         return;
     }
     followPointer();
     window.handle(event);
-    bool handledHere = false;
+    bool handledHere = session.handle(event);
     switch (event.type) {
         case ALLEGRO_EVENT_TIMER:
             if (event.timer.source == drawTimer) {
                 redraw = true;
             } else if (event.timer.source == animTimer) {
-                advanceStartSequence();
+                session.animationTick();
             } else if (event.timer.source == playTimer) {
-                tickGameClock();
+                session.clockTick();
             }
-            break;
-        case ALLEGRO_EVENT_KEY_CHAR:
-            playerInput = true;
             break;
         case ALLEGRO_EVENT_KEY_UP:
             playerInput = true;
             if (event.keyboard.keycode == ALLEGRO_KEY_ESCAPE) {
                 leaveForMenu();
             }
-            // On X the library holds the Pause key down from one press to
-            // the next: one press comes as the key going down, the next as
-            // it coming up, and the key's own release never comes. So the
-            // key coming up is a press as well.
-            if (event.keyboard.keycode == ALLEGRO_KEY_PAUSE) {
-                handledHere = onKeyDown(ALLEGRO_KEY_PAUSE);
-            }
             break;
         case ALLEGRO_EVENT_KEY_DOWN:
             playerInput = true;
-            handledHere = onKeyDown(event.keyboard.keycode);
-            break;
-        case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
-            playerInput = true;
-            // A click anywhere on the paused card plays on, and nothing else.
-            if (paused) {
-                setPaused(false);
+            // Sound and music go on and off anywhere.
+            if (event.keyboard.keycode == ALLEGRO_KEY_M) {
+                toggleMusic();
+                showSoundSwitch();
                 handledHere = true;
             }
             break;
-        case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
-            focused = false;
-            if (pauseOnFocusLoss && canPause()) {
-                setPaused(true);
-            }
-            break;
-        case ALLEGRO_EVENT_DISPLAY_SWITCH_IN:
-            focused = true;
-            break;
+        case ALLEGRO_EVENT_KEY_CHAR:
+        case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
         case ALLEGRO_EVENT_MOUSE_AXES:
         case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
         case ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY:
@@ -192,7 +169,7 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
         currentScreen->handleEvent(inPicture);
     }
     followPointer();
-    recordFinishedGame();
+    session.follow();
 }
 
 // The window's close button, and Ctrl+Q for a fullscreen window that has
@@ -211,48 +188,12 @@ bool KelvoGUI::asksToQuit(const ALLEGRO_EVENT& event) {
 // under way was left, as it is when the player goes back to the menu.
 void KelvoGUI::quit() {
     exitCode = 1;
-    leaveGame();
+    session.leave();
 }
 
-// Keys that act wherever the player is. The pause keys and the sound key
-// are the application's; Space plays on only from a pause, and goes to the
-// screen otherwise.
-bool KelvoGUI::onKeyDown(int keycode) {
-    switch (keycode) {
-        case ALLEGRO_KEY_P:
-        case ALLEGRO_KEY_PAUSE:
-            if (paused) {
-                setPaused(false);
-            } else if (canPause()) {
-                setPaused(true);
-            }
-            return true;
-        case ALLEGRO_KEY_SPACE:
-            if (paused) {
-                setPaused(false);
-                return true;
-            }
-            return false;
-        case ALLEGRO_KEY_M:
-            toggleMusic();
-            showSoundSwitch();
-            return true;
-        default:
-            return false;
-    }
-}
+void KelvoGUI::showDuringStart(int screenId) { currentScreen = getScreen(screenId); }
 
-// Only a game under way pauses: not its start sequence, not its verdict.
-bool KelvoGUI::canPause() const {
-    const auto play = screens.find(playScreen);
-    return !paused && play != screens.end() && currentScreen == play->second && startStep == noStartSequence &&
-           !puzzle.isGameOver();
-}
-
-void KelvoGUI::setPaused(bool pause) {
-    paused = pause;
-    updateMusic();
-}
+void KelvoGUI::pauseChanged() { updateMusic(); }
 
 // Both pictures of the sound switch stand on every screen that has one, so
 // showing the right one here shows it everywhere.
@@ -298,7 +239,7 @@ void KelvoGUI::redrawIfDue() {
     followPointer();
     if (tick) {
         currentScreen->update();
-        recordFinishedGame();
+        session.follow();
     }
     const bool drawNow = drawEveryTick ? tick : frameChanged();
     if (!drawNow) {
@@ -331,68 +272,8 @@ bool KelvoGUI::frameChanged() {
     return changed;
 }
 
-void KelvoGUI::advanceStartSequence() {
-    if (puzzle.isGameOver()) {
-        return;
-    }
-    if (startStep < flashStep) {
-        ++startStep;
-    } else if (startStep == flashStep) {
-        currentScreen = getScreen(playScreen);
-        startStep = lastFlashStep;
-    } else if (startStep == lastFlashStep) {
-        currentScreen = getScreen(transitionScreen);
-        startStep = gameStep;
-    } else if (startStep == gameStep) {
-        currentScreen = getScreen(playScreen);
-        puzzle.restartCountdown();
-        startStep = noStartSequence;
-        clockStarted = true;
-        // A player who went elsewhere during the start finds the game waiting.
-        if (pauseOnFocusLoss && !focused) {
-            setPaused(true);
-        }
-    }
-}
-
-// Each game is kept once, as it ends; a game left before its clock ran
-// was never played.
-void KelvoGUI::recordFinishedGame() {
-    if (!gameToRecord || !puzzle.isGameOver()) {
-        return;
-    }
-    gameToRecord = false;
-    const GameOutcome outcome = puzzle.getOutcome();
-    if (outcome == GameOutcome::Left && !clockStarted) {
-        return;
-    }
-    newBestTime = records.add({outcome, puzzle.getCountdown().secondsLeft()});
-    if (recordsFile) {
-        recordsFile->write(records, std::cerr);
-    }
-}
-
-// The clock runs only once the start sequence is over, and not in a pause.
-void KelvoGUI::tickGameClock() {
-    if (!puzzle.isGameOver() && startStep == noStartSequence && !paused) {
-        puzzle.tick();
-    }
-}
-
-// A game still under way ends as left, and is kept if its clock ran.
-void KelvoGUI::leaveGame() {
-    if (!puzzle.isGameOver()) {
-        puzzle.finishGame();
-    }
-    recordFinishedGame();
-}
-
-void KelvoGUI::leaveForMenu() {
-    if (!puzzle.isGameOver()) {
-        puzzle.finishGame();
-    }
-    showScreen(menuScreen);
-}
+// Escape leaves whatever is shown for the menu, and a game under way with it.
+void KelvoGUI::leaveForMenu() { showScreen(menuScreen); }
 
 // ---- sound and screen switching ----
 
@@ -418,7 +299,7 @@ void KelvoGUI::setMusic(int id) {
 // cannot hold a played sample and go on later, so a pause stops the tune
 // and playing on starts it again.
 void KelvoGUI::updateMusic() {
-    const bool wanted = soundOn && !paused;
+    const bool wanted = soundOn && !session.isPaused();
     if (wanted == musicPlaying) {
         return;
     }
@@ -433,7 +314,7 @@ void KelvoGUI::updateMusic() {
 // With the music holding one of the two reserved instances, an effect that
 // still sounds makes the library refuse the next one; that one is not heard.
 void KelvoGUI::playSound(int id) {
-    if (!soundOn || paused) {
+    if (!soundOn || session.isPaused()) {
         return;
     }
     auto entry = sounds.find(id);
@@ -448,16 +329,15 @@ void KelvoGUI::showScreen(int id) {
     }
     switch (id) {
         case menuScreen:
-            startStep = noStartSequence;
-            paused = false;
+            session.leave();
             setMusic(menuMusic);
+            updateMusic();
             resetPlayDrawings();
-            leaveGame();
             currentScreen = getScreen(menuScreen);
             break;
         case playScreen:
             // A second click during the start sequence does not restart it.
-            if (startStep == noStartSequence) {
+            if (session.phase() == GameSession::Phase::NoGame) {
                 startNewGame();
             }
             break;
@@ -472,18 +352,16 @@ void KelvoGUI::showScreen(int id) {
 
 // The start sequence switches screens without resetting them, so a player
 // who leaves from its transition screen leaves the play screen unreset, with
-// whatever a key during the flash started there. Each game therefore begins
-// on a reset play screen with the scene in its start places, and its clock
-// shows the full time at once, though it runs only after the start sequence.
+// whatever the pointer lit there during the flash. Each game therefore
+// begins on a reset play screen with the scene in its start places, and its
+// clock shows the full time at once, though it runs only after the start
+// sequence.
 void KelvoGUI::startNewGame() {
     setMusic(gameMusic);
     playSound(startSound);
     getScreen(playScreen)->reset();
     resetPlayDrawings();
-    currentScreen = getScreen(transitionScreen);
-    startStep = firstStartStep;
     puzzle.prepare();
-    puzzle.restartCountdown();
     Screen* play = getScreen(playScreen);
     for (int i = 0; i < puzzle.getWagonCount(); ++i) {
         const std::string name = "wagon" + std::to_string(i);
@@ -493,9 +371,6 @@ void KelvoGUI::startNewGame() {
         }
     }
     puzzle.startGame();
-    gameToRecord = true;
-    clockStarted = false;
-    newBestTime = false;
 
     const int count = puzzle.getWagonCount();
     WagonList& wanted = puzzle.outgoingList();
@@ -504,6 +379,7 @@ void KelvoGUI::startNewGame() {
         loadDrawing("tn" + std::to_string(number), plateLeftX + plateSpacing * count - plateSpacing * (j + 1),
                     plateY, 0, true, "");
     }
+    session.begin();
 }
 
 // ---- the drawing factory ----
@@ -567,6 +443,10 @@ void KelvoGUI::init() {
     if (!(drawTimer = al_create_timer(1.0 / frameRate))) fatal("failed to create timerDrawing!\n", 4);
     if (!(playTimer = al_create_timer(1.0))) fatal("failed to create timerPlaying!\n", 4);
     if (!(animTimer = al_create_timer(10.0 / frameRate))) fatal("failed to create timerAnimation!\n", 4);
+    if (!clock) {
+        timerClock = std::make_unique<TimerClock>(playTimer);
+        setClock(timerClock.get());
+    }
     if (!window.open()) fatal("failed to create display!\n", 1);
     al_init_font_addon();
     if (!al_init_ttf_addon()) fatal("failed to initialize the ttf addon!\n", 3);
@@ -595,9 +475,10 @@ void KelvoGUI::init() {
     al_clear_to_color(al_map_rgb(0, 0, 0));
     al_flip_display();
 
-    // Every source is registered before the timers start, so no tick is lost.
+    // Every source is registered before the timers start, so no tick is
+    // lost. The play timer wakes the loop only in a game, for the clock's
+    // next second.
     al_start_timer(drawTimer);
-    al_start_timer(playTimer);
     al_start_timer(animTimer);
 
     showScreen(menuScreen);

@@ -10,6 +10,7 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_audio.h>
 
+#include "app/GameSession.h"
 #include "app/GameWindow.h"
 #include "app/WindowSettings.h"
 #include "draw/FrameRecord.h"
@@ -20,12 +21,14 @@ namespace kelvo {
 
 class ComposedDrawing;
 class Drawing;
+class IClock;
 class PictureDecoder;
 
 // The application: it owns every library object of the game (window, queue,
 // timers, samples, images, font) and every screen, and it is the context
-// through which the screens reach all of them.
-class KelvoGUI final : public IContext {
+// through which the screens reach all of them. The game under way lives in
+// its session.
+class KelvoGUI final : public IContext, private GameSession::Stage {
 public:
     static constexpr double frameRate = 120.0;
 
@@ -39,17 +42,18 @@ public:
     void showScreen(int id) override;
     void setMusic(int id) override;
     Screen* getScreen(int id) override;
-    bool isPaused() const override { return paused; }
+    bool isPaused() const override { return session.isPaused(); }
+    std::int32_t secondsShown() const override { return session.secondsShown(); }
 
     // The window that init opens; a 1200x600 window unless set before.
     void setWindowSettings(const WindowSettings& settings) {
         window.setSettings(settings);
-        pauseOnFocusLoss = settings.pauseOnFocusLoss;
+        session.setPauseOnFocusLoss(settings.pauseOnFocusLoss);
     }
     // The window as it is now: its size when last in a window, and whether it is fullscreen.
     WindowSettings getWindowSettings() const {
         WindowSettings settings = window.getSettings();
-        settings.pauseOnFocusLoss = pauseOnFocusLoss;
+        settings.pauseOnFocusLoss = session.pausesOnFocusLoss();
         return settings;
     }
     void toggleFullscreen() { window.toggleFullscreen(); }
@@ -58,7 +62,13 @@ public:
     // written to; without a file the records last this run only.
     void setRecords(Records kept, std::optional<RecordsFile> file) {
         records = std::move(kept);
-        recordsFile = std::move(file);
+        session.keepRecordsIn(std::move(file));
+    }
+    // The time games are played by: the steady clock and the play timer,
+    // unless a test keeps the time itself. Set before init.
+    void setClock(IClock* source) {
+        clock = source;
+        session.setClock(source);
     }
 
     void init();
@@ -84,7 +94,8 @@ public:
     void startNewGame();
 
     Screen* getCurrentScreen() const { return currentScreen; }
-    int getStartStep() const { return startStep; }
+    const GameSession& getSession() const { return session; }
+    int getStartStep() const { return session.startStep(); }
     int getMusicId() const { return musicId; }
     bool isSoundOn() const { return soundOn; }
     bool isMusicPlaying() const { return musicPlaying; }
@@ -99,18 +110,13 @@ private:
     void loadSounds();
     void layOutScreens();
     void buildCrane();
-    void advanceStartSequence();
-    void tickGameClock();
+    void showDuringStart(int screenId) override;
+    void pauseChanged() override;
     void leaveForMenu();
-    void leaveGame();
     static bool asksToQuit(const ALLEGRO_EVENT& event);
     void quit();
-    bool onKeyDown(int keycode);
-    bool canPause() const;
-    void setPaused(bool pause);
     void updateMusic();
     void showSoundSwitch();
-    void recordFinishedGame();
     bool frameChanged();
     void followPointer();
     void settleHover(const ALLEGRO_EVENT& movement);
@@ -129,17 +135,12 @@ private:
     std::map<int, ALLEGRO_SAMPLE*> sounds;
     bool soundOn = false;
     bool musicPlaying = false;
-    bool paused = false;
-    bool pauseOnFocusLoss = true;
-    // Whether the window has the focus, as far as it has said.
-    bool focused = true;
-    // The game now under way is still to be recorded; its clock has run.
-    bool gameToRecord = false;
-    bool clockStarted = false;
-    std::optional<RecordsFile> recordsFile;
     bool redraw = true;
-    // 12 means no start sequence runs; 1 to 11 are its steps.
-    int startStep = 12;
+    GameSession session{*this, *this};
+    IClock* clock = nullptr;
+    // The steady clock and the play timer, made at start-up unless a test
+    // set a clock of its own.
+    std::unique_ptr<IClock> timerClock;
 
     // What the window shows, set against each frame that falls due.
     FrameRecord shownFrame;

@@ -59,7 +59,7 @@ bool PlayScreen::handleEvent(const ALLEGRO_EVENT& event) {
     }
     // Key-char events repeat while a key is held, so a held key repeats its
     // command whenever the screen is idle again.
-    if (event.type != ALLEGRO_EVENT_KEY_CHAR || context->isPaused()) {
+    if (event.type != ALLEGRO_EVENT_KEY_CHAR) {
         return false;
     }
     switch (event.keyboard.keycode) {
@@ -352,7 +352,7 @@ void PlayScreen::paint(Painter& painter) {
     } else {
         Screen::paint(painter);
     }
-    std::snprintf(clockText, sizeof clockText, "%2d", context->puzzle.getCountdown().secondsLeft());
+    std::snprintf(clockText, sizeof clockText, "%2d", static_cast<int>(context->secondsShown()));
     painter.drawText(context->getFont(), al_map_rgb(255, 0, 0), Point(clockX, clockY), ALLEGRO_ALIGN_CENTRE,
                      clockText);
 }

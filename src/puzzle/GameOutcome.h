@@ -13,13 +13,14 @@ enum class GameOutcome : int {
     Left,
 };
 
-// One finished game: how it ended and the seconds then left on the clock.
+// One finished game: how it ended and the play time it took, in tenths of
+// a second.
 struct GameResult {
     GameOutcome outcome = GameOutcome::Left;
-    int secondsLeft = 0;
+    int tenthsPlayed = 0;
 
     bool operator==(const GameResult& other) const {
-        return outcome == other.outcome && secondsLeft == other.secondsLeft;
+        return outcome == other.outcome && tenthsPlayed == other.tenthsPlayed;
     }
 };
 

@@ -91,11 +91,7 @@ void Puzzle::declareImpossible() {
     endWith(won ? GameOutcome::ImpossibleRight : GameOutcome::ImpossibleWrong);
 }
 
-void Puzzle::tick() {
-    if (countdown.secondsLeft() != 0) {
-        countdown.decrement();
-        return;
-    }
+void Puzzle::timeUp() {
     won = false;
     endWith(GameOutcome::OutOfTime);
 }

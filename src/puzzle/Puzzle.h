@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <ctime>
 
-#include "puzzle/Countdown.h"
 #include "puzzle/GameOutcome.h"
 #include "puzzle/Wagon.h"
 #include "puzzle/WagonList.h"
@@ -40,9 +39,8 @@ public:
     bool deliver();
     void declareImpossible();
 
-    void tick();
-    void restartCountdown() { countdown.restart(); }
-    Countdown getCountdown() const { return countdown; }
+    // The game clock ran out before an answer came: the game is lost.
+    void timeUp();
     bool isWon() const { return won; }
     // How the last game ended; a game finished from outside, as when the
     // player leaves, was left.
@@ -61,7 +59,6 @@ private:
     void endWith(GameOutcome ending);
 
     std::int32_t wagonCount = wagonsPerGame;
-    Countdown countdown;
     WagonList incoming;
     WagonList siding;
     // The wanted order in positions 0 to wagonCount - 1, the delivered wagons after it.

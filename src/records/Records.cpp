@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "puzzle/Countdown.h"
+#include "puzzle/GameClock.h"
 
 namespace kelvo {
 
 bool Records::add(const GameResult& game) {
     GameResult kept = game;
-    kept.secondsLeft = std::clamp(game.secondsLeft, 0, static_cast<int>(Countdown::gameSeconds));
+    kept.tenthsPlayed = std::clamp(game.tenthsPlayed, 0, static_cast<int>(GameClock::gameTenths));
     finished.push_back(kept);
     if (isRightAnswer(kept.outcome)) {
         ++rightAnswers;
@@ -19,10 +19,10 @@ bool Records::add(const GameResult& game) {
     }
     // Only a formed order is timed against the others: an impossible order
     // may be called at once, which would make every such call a record.
-    if (kept.outcome != GameOutcome::Formed || (bestLeft && kept.secondsLeft <= *bestLeft)) {
+    if (kept.outcome != GameOutcome::Formed || (fastest && kept.tenthsPlayed >= *fastest)) {
         return false;
     }
-    bestLeft = kept.secondsLeft;
+    fastest = kept.tenthsPlayed;
     return true;
 }
 

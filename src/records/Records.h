@@ -13,9 +13,9 @@ namespace kelvo {
 class Records {
 public:
     // Appends a game; true when it sets a new best time, that is a formed
-    // order with more seconds left than every formed order before it. The
-    // seconds are brought into the clock's range, so that every game kept
-    // can be written and read back.
+    // order that took fewer tenths than every formed order before it. The
+    // time is brought into the clock's minute, so that every game kept can
+    // be written and read back.
     bool add(const GameResult& game);
 
     const std::vector<GameResult>& games() const { return finished; }
@@ -23,8 +23,8 @@ public:
     int played() const { return static_cast<int>(finished.size()); }
     // The right answers: formed orders and impossible orders called impossible.
     int won() const { return rightAnswers; }
-    // The most seconds left on a formed order; nothing before the first one.
-    std::optional<int> bestSecondsLeft() const { return bestLeft; }
+    // The fewest tenths a formed order took; nothing before the first one.
+    std::optional<int> bestTenths() const { return fastest; }
     // Right answers in a row up to the latest game; any other ending breaks it.
     int currentRun() const { return run; }
     int bestRun() const { return longestRun; }
@@ -32,7 +32,7 @@ public:
 private:
     std::vector<GameResult> finished;
     int rightAnswers = 0;
-    std::optional<int> bestLeft;
+    std::optional<int> fastest;
     int run = 0;
     int longestRun = 0;
 };

@@ -8,14 +8,14 @@
 #include <unistd.h>
 
 #include "app/UserFile.h"
-#include "puzzle/Countdown.h"
+#include "puzzle/GameClock.h"
 
 namespace kelvo {
 
 namespace {
 
 const char* const fileName = "/movra/records";
-const char* const heading = "# Movra's finished games, oldest first: how each ended and the seconds left\n";
+const char* const heading = "# Movra's finished games, oldest first: how each ended and the seconds it took\n";
 
 // The file's word for each ending, in the order of GameOutcome.
 const char* const endings[] = {"formed", "impossible-right", "impossible-wrong", "wrong-order", "out-of-time", "left"};
@@ -23,6 +23,10 @@ static_assert(std::size(endings) == static_cast<std::size_t>(GameOutcome::Left) 
 
 std::string because(int fault) {
     return std::string(" (") + std::strerror(fault) + ")";
+}
+
+bool isDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // What is wrong with one line, or nothing; a game understood is added.
@@ -34,15 +38,24 @@ std::string understand(const std::string& line, Records& records) {
     const std::string word = line.substr(0, space);
     const std::string figure = line.substr(space + 1);
     const auto ending = std::find(std::begin(endings), std::end(endings), word);
-    if (ending == std::end(endings) || figure.empty() || figure.find_first_not_of("0123456789") != std::string::npos) {
+    // Seconds to a tenth, "16.3", or whole seconds, "42".
+    const auto point = figure.find('.');
+    const bool toATenth = point != std::string::npos;
+    const std::string whole = figure.substr(0, point);
+    const std::string tenth = toATenth ? figure.substr(point + 1) : "0";
+    if (ending == std::end(endings) || !isDigits(whole) || tenth.size() != 1 || !isDigits(tenth)) {
         return "is not understood";
     }
-    // The game never writes more than two digits; more might overflow stoi.
-    const int seconds = figure.size() > 2 ? Countdown::gameSeconds + 1 : std::stoi(figure);
-    if (seconds > Countdown::gameSeconds) {
+    // The game never writes more than two digits before the point; more
+    // might overflow stoi.
+    const int tenths = whole.size() > 2 ? GameClock::gameTenths + 1 : std::stoi(whole) * 10 + (tenth[0] - '0');
+    if (tenths > GameClock::gameTenths) {
         return "has seconds out of range";
     }
-    records.add({static_cast<GameOutcome>(ending - std::begin(endings)), seconds});
+    // The earlier version kept the whole seconds left on the clock; what
+    // they leave of the minute is the time the game took.
+    const int tenthsPlayed = toATenth ? tenths : GameClock::gameTenths - tenths;
+    records.add({static_cast<GameOutcome>(ending - std::begin(endings)), tenthsPlayed});
     return "";
 }
 
@@ -117,7 +130,7 @@ bool RecordsFile::write(const Records& records, std::ostream& complaints) const 
     std::string text = heading;
     for (const GameResult& game : records.games()) {
         text += endings[static_cast<std::size_t>(game.outcome)];
-        text += ' ' + std::to_string(game.secondsLeft) + '\n';
+        text += ' ' + std::to_string(game.tenthsPlayed / 10) + '.' + std::to_string(game.tenthsPlayed % 10) + '\n';
     }
     // What read would call damaged is never written.
     if (text.size() > maxFileSize) {

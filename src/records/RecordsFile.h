@@ -11,13 +11,16 @@
 namespace kelvo {
 
 // The file that keeps every finished game between runs: a comment line, then
-// one line per game, oldest first, of how it ended and the seconds left, as
-// "formed 42" or "left 0". Lines starting with "#" and empty lines are
-// skipped. Writing replaces the file whole or leaves it as it was; each
-// complaint is one line on the given stream.
+// one line per game, oldest first, of how it ended and the seconds it took,
+// to a tenth, as "formed 16.3" or "left 0.0". A whole figure, as "formed 42",
+// is a line the game's earlier version wrote: the seconds left on its clock,
+// read as the time taken to the whole second, so that no game kept then is
+// lost. Lines starting with "#" and empty lines are skipped. Writing
+// replaces the file whole or leaves it as it was; each complaint is one line
+// on the given stream.
 class RecordsFile {
 public:
-    // Over eight hundred thousand games; a longer file was not written by
+    // Over seven hundred thousand games; a longer file was not written by
     // the game, and write refuses to make one.
     static constexpr std::size_t maxFileSize = 16 * 1024 * 1024;
 

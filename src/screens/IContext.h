@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -34,6 +35,8 @@ public:
     virtual Screen* getScreen(int id) = 0;
     // A paused game stands still: no clock, no animation, no moves.
     virtual bool isPaused() const = 0;
+    // The whole seconds the game clock shows, counting down from 60.
+    virtual std::int32_t secondsShown() const = 0;
 
     // A button is a pair of twins whose names differ in the last letter: "F"
     // for the resting image, "N" for the highlighted one.
@@ -45,7 +48,7 @@ public:
     // Every finished game, shown on the menu in the smaller font.
     Records records;
     ALLEGRO_FONT* recordsFont = nullptr;
-    // The last game formed its order with more seconds left than ever.
+    // The last game formed its order faster than any before it.
     bool newBestTime = false;
 };
 

@@ -19,15 +19,16 @@ constexpr int rowSpacing = 33;
 }  // namespace
 
 // The figures stand in the board's rows: games played, games won, the best
-// time, the current run and the best run of right answers.
+// time (the fastest formed order, to a tenth), the current run and the best
+// run of right answers.
 void MenuScreen::paint(Painter& painter) {
     Screen::paint(painter);
     const Records& records = context->records;
-    const std::optional<int> best = records.bestSecondsLeft();
+    const std::optional<int> best = records.bestTenths();
     const std::string values[] = {
         std::to_string(records.played()),
         std::to_string(records.won()),
-        best ? std::to_string(*best) + " s" : "\u2013",
+        best ? std::to_string(*best / 10) + '.' + std::to_string(*best % 10) + " s" : "\u2013",
         std::to_string(records.currentRun()),
         std::to_string(records.bestRun()),
     };

@@ -230,8 +230,9 @@ TEST(DrawingFactoryFailure, PictureThatDoesNotLoadStopsTheGameWithExitCodeTwo) {
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);
+        test::ManualClock clock;
         KelvoGUI gui;
-        ASSERT_NO_THROW(test::startQuietly(gui));
+        ASSERT_NO_THROW(test::startQuietly(gui, clock));
 
         testing::internal::CaptureStderr();
         std::string raised;

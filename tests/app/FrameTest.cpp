@@ -93,7 +93,7 @@ TEST_F(FrameTest, AStandingGameDrawsOneFrameASecondForItsClock) {
     frame();
     for (int second = 1; second <= 3; ++second) {
         SCOPED_TRACE("second " + std::to_string(second));
-        playTick();
+        passSeconds(1);
         EXPECT_EQ(framesOver(ticksPerSecond), 1u);
         EXPECT_EQ(secondsLeft(), 60 - second);
         expectWindowShowsTheScene("a second of the clock");
@@ -121,7 +121,7 @@ TEST_F(FrameTest, EveryChangeIsDrawnByTheNextTick) {
         {"the flash of the play screen", [&] { animTick(ticksToFlash); }},
         {"the transition screen after the flash", [&] { animTick(); }},
         {"the game", [&] { animTick(); }},
-        {"a second of the clock", [&] { playTick(); }},
+        {"a second of the clock", [&] { passSeconds(1); }},
         {"the pointer onto Impossible", [&] { pointOnto("impossibleF"); }},
         {"Escape", [&] { keyUp(ALLEGRO_KEY_ESCAPE); }},
     };

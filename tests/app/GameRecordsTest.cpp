@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -7,7 +8,7 @@
 #include "support/GameFixture.h"
 
 // Every game that ends is kept once in the records, with how it ended and
-// the seconds left; a formed order faster than ever shows the badge.
+// the play time it took; a formed order faster than ever shows the badge.
 namespace kelvo {
 namespace {
 
@@ -44,7 +45,7 @@ protected:
     std::vector<GameResult> kept() { return gui.records.games(); }
 };
 
-TEST_F(GameRecordsTest, EachEndingIsKeptOnceWithTheSecondsLeft) {
+TEST_F(GameRecordsTest, EachEndingIsKeptOnceWithThePlayTimeItTook) {
     struct Ending {
         const char* name;
         bool formable;
@@ -52,19 +53,19 @@ TEST_F(GameRecordsTest, EachEndingIsKeptOnceWithTheSecondsLeft) {
         GameResult result;
     };
     const Ending endings[] = {
-        {"formed", true, [this] { formTheOrder(); }, {GameOutcome::Formed, 53}},
-        {"impossible, rightly", false, [this] { keyChar(ALLEGRO_KEY_I); }, {GameOutcome::ImpossibleRight, 53}},
-        {"impossible, wrongly", true, [this] { keyChar(ALLEGRO_KEY_I); }, {GameOutcome::ImpossibleWrong, 53}},
-        {"out of time", true, [this] { playTick(60); }, {GameOutcome::OutOfTime, 0}},
-        {"left with Escape", true, [this] { keyUp(ALLEGRO_KEY_ESCAPE); }, {GameOutcome::Left, 53}},
-        {"left with the back button", true, [this] { clickAt(40, 30); }, {GameOutcome::Left, 53}},
-        {"left by closing the window", true, [this] { closeWindow(); }, {GameOutcome::Left, 53}},
+        {"formed", true, [this] { formTheOrder(); }, {GameOutcome::Formed, 73}},
+        {"impossible, rightly", false, [this] { keyChar(ALLEGRO_KEY_I); }, {GameOutcome::ImpossibleRight, 73}},
+        {"impossible, wrongly", true, [this] { keyChar(ALLEGRO_KEY_I); }, {GameOutcome::ImpossibleWrong, 73}},
+        {"out of time", true, [this] { passSeconds(60); }, {GameOutcome::OutOfTime, 600}},
+        {"left with Escape", true, [this] { keyUp(ALLEGRO_KEY_ESCAPE); }, {GameOutcome::Left, 73}},
+        {"left with the back button", true, [this] { clickAt(40, 30); }, {GameOutcome::Left, 73}},
+        {"left by closing the window", true, [this] { closeWindow(); }, {GameOutcome::Left, 73}},
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
         gui.records = Records();
         startGameWhoseOrder(ending.formable);
-        playTick(7);
+        passTime(std::chrono::milliseconds(7340));
         ending.end();
         frame(3);
         gui.showScreen(menuScreen);
@@ -82,12 +83,12 @@ TEST_F(GameRecordsTest, AGameLeftBeforeItsClockRanIsNotKept) {
 }
 
 TEST_F(GameRecordsTest, AFormedOrderFasterThanEverShowsTheBadgeWithTheVerdict) {
-    const int secondsTaken[] = {10, 20, 5, 5};
-    const bool badge[] = {true, false, true, false};
-    for (int game = 0; game < 4; ++game) {
+    const int millisecondsTaken[] = {10000, 20000, 5050, 5090, 4990};
+    const bool badge[] = {true, false, true, false, true};
+    for (int game = 0; game < 5; ++game) {
         SCOPED_TRACE("game " + std::to_string(game + 1));
         startGameWhoseOrder(true);
-        playTick(secondsTaken[game]);
+        passTime(std::chrono::milliseconds(millisecondsTaken[game]));
         formTheOrder();
         frame(2);
         EXPECT_TRUE(shows(playScreen, "correctAnswer"));
@@ -95,8 +96,8 @@ TEST_F(GameRecordsTest, AFormedOrderFasterThanEverShowsTheBadgeWithTheVerdict) {
         gui.showScreen(menuScreen);
         EXPECT_FALSE(drawing("bestTimeBadge")->isVisible()) << "the badge stays for the next game";
     }
-    EXPECT_EQ(gui.records.bestSecondsLeft(), 55);
-    EXPECT_EQ(gui.records.currentRun(), 4);
+    EXPECT_EQ(gui.records.bestTenths(), 49);
+    EXPECT_EQ(gui.records.currentRun(), 5);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "support/GameFixture.h"
 
 // Ctrl+Q ends the game from every screen as the window's close button
-// does: exit code 1, a game under way kept as left with the seconds on its
-// clock, a game left in its start sequence not kept, a verdict kept once,
+// does: exit code 1, a game under way kept as left with the time it was
+// played, a game left in its start sequence not kept, a verdict kept once,
 // and nothing else on the way out.
 namespace kelvo {
 namespace {
@@ -79,7 +79,7 @@ protected:
     }
     void playSevenSeconds() {
         startGameAndWaitForPlay();
-        playTick(7);
+        passSeconds(7);
     }
     void pauseAfterSevenSeconds() {
         playSevenSeconds();
@@ -93,8 +93,7 @@ protected:
     }
     void letTheClockRunOut() {
         startGameAndWaitForPlay();
-        // The clock shows 0 for a second before it has run out.
-        playTick(61);
+        passSeconds(60);
         frame(2);
     }
 };
@@ -105,8 +104,8 @@ const QuitTest::Moment QuitTest::moments[] = {
     {"OnAHowToPlayPage", &QuitTest::turnToTheSecondHowToPlayPage, 0, std::nullopt},
     {"InTheStartSequence", &QuitTest::startAGame, 0, std::nullopt},
     {"InTheStartSequencesFlash", &QuitTest::startAGameToItsFlash, 0, std::nullopt},
-    {"InAGameUnderWay", &QuitTest::playSevenSeconds, 0, GameResult{GameOutcome::Left, 53}},
-    {"InAPausedGame", &QuitTest::pauseAfterSevenSeconds, 0, GameResult{GameOutcome::Left, 53}},
+    {"InAGameUnderWay", &QuitTest::playSevenSeconds, 0, GameResult{GameOutcome::Left, 70}},
+    {"InAPausedGame", &QuitTest::pauseAfterSevenSeconds, 0, GameResult{GameOutcome::Left, 70}},
     {"WithAVerdict", &QuitTest::declareImpossibleAfterSevenSeconds, 1, std::nullopt},
     {"OutOfTime", &QuitTest::letTheClockRunOut, 1, std::nullopt},
 };
@@ -128,7 +127,7 @@ TEST_P(QuitTest, EndsWithExitCodeOneAndKeepsTheGameAsAClosedWindowDoes) {
     ASSERT_EQ(gui.getExitCode(), 0);
     const Screen* shown = gui.getCurrentScreen();
     const Point page = drawing("howPlayFull")->getPosition();
-    const bool paused = gui.isPaused();
+    const bool musicPlaying = gui.isMusicPlaying();
     std::vector<GameResult> expected = kept();
     if (moment.keptByQuitting) {
         expected.push_back(*moment.keptByQuitting);
@@ -143,7 +142,8 @@ TEST_P(QuitTest, EndsWithExitCodeOneAndKeepsTheGameAsAClosedWindowDoes) {
     EXPECT_TRUE(gui.puzzle.isGameOver());
     EXPECT_EQ(gui.getCurrentScreen(), shown) << "the screen changed on the way out";
     EXPECT_EQ(drawing("howPlayFull")->getPosition(), page) << "a page turned on the way out";
-    EXPECT_EQ(gui.isPaused(), paused);
+    EXPECT_FALSE(gui.isPaused()) << "the game was not left";
+    EXPECT_EQ(gui.isMusicPlaying(), musicPlaying) << "the music changed on the way out";
 }
 
 std::string caseName(const testing::TestParamInfo<std::tuple<int, int>>& info) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <string>
 
 #include "play/PlayScreen.h"
 #include "screens/ScreenId.h"
+#include "support/AppEvents.h"
 #include "support/GameFixture.h"
 
 namespace kelvo {
@@ -104,64 +107,68 @@ TEST_F(StartSequenceTest, AnimationTicksFlashThePlayScreenAndThenShowIt) {
 
 // The clock of an earlier game was run down a little. A new game's clock
 // shows its full time from the moment the game is set up, the one-tick flash
-// of the play screen included, and runs only once the play screen stands.
+// of the play screen included, however long the start takes, and runs only
+// once the play screen stands: its first second is a whole one.
 TEST_F(StartSequenceTest, ClockShowsTheFullTimeAtOnceAndRunsOnlyOnceThePlayScreenStands) {
     startGameAndWaitForPlay();
-    playTick(3);
+    passSeconds(3);
     ASSERT_EQ(secondsLeft(), 57);
     gui.showScreen(menuScreen);
-    playTick(2);
-    EXPECT_EQ(secondsLeft(), 57) << "the clock ran without a game";
+    passSeconds(2);
 
     gui.showScreen(playScreen);
     for (int tick = 1; tick <= 10; ++tick) {
-        playTick();
+        passTime(std::chrono::milliseconds(700));
+        clockTick();
         animTick();
         EXPECT_EQ(secondsLeft(), 60) << "after tick " << tick;
     }
     animTick();
     ASSERT_EQ(gui.getStartStep(), 12);
     EXPECT_EQ(secondsLeft(), 60);
-    playTick();
+    passTime(std::chrono::milliseconds(999));
+    EXPECT_EQ(secondsLeft(), 60) << "the first second was cut short";
+    passTime(std::chrono::milliseconds(1));
     EXPECT_EQ(secondsLeft(), 59);
 }
 
+// Sixty seconds of play, shown as 60 down to 1, and the game is lost the
+// moment the last one is over.
 TEST_F(StartSequenceTest, ClockRunningOutEndsTheGame) {
     startGameAndWaitForPlay();
-    playTick(60);
-    EXPECT_EQ(secondsLeft(), 0);
+    passSeconds(59);
+    EXPECT_EQ(secondsLeft(), 1);
+    passTime(std::chrono::milliseconds(999));
+    EXPECT_EQ(secondsLeft(), 1);
     EXPECT_FALSE(gui.puzzle.isGameOver());
-    playTick();
+    passTime(std::chrono::milliseconds(1));
     EXPECT_TRUE(gui.puzzle.isGameOver());
     EXPECT_FALSE(gui.puzzle.isWon());
+    EXPECT_EQ(secondsLeft(), 0);
     EXPECT_TRUE(onScreen(playScreen)) << "the verdict shows on the play screen";
+}
+
+// The play timer's tick may come late, or not at all: a move the player
+// makes once the minute is up still comes too late.
+TEST_F(StartSequenceTest, AMoveAfterTheMinuteIsUpIsTooLateThoughNoTickSaidSo) {
+    ASSERT_TRUE(startGameWithOrder([](const std::vector<int>&) { return true; }));
+    clock.moment += std::chrono::seconds(60);
+    keyChar(ALLEGRO_KEY_I);
+    EXPECT_TRUE(gui.puzzle.isGameOver());
+    EXPECT_EQ(gui.puzzle.getOutcome(), GameOutcome::OutOfTime);
+    ASSERT_FALSE(gui.records.games().empty());
+    EXPECT_EQ(gui.records.games().back(), (GameResult{GameOutcome::OutOfTime, 600}));
 }
 
 TEST_F(StartSequenceTest, ClockStopsWhenTheGameIsOver) {
     startGameAndWaitForPlay();
-    playTick(5);
-    gui.puzzle.declareImpossible();
-    playTick(5);
+    passSeconds(5);
+    keyChar(ALLEGRO_KEY_I);
+    ASSERT_TRUE(gui.puzzle.isGameOver());
+    passSeconds(5);
+    clockTick();
+    frame(2);
     EXPECT_EQ(secondsLeft(), 55);
-}
-
-TEST_F(StartSequenceTest, SequenceStopsWhereItIsWhenTheGameEnds) {
-    gui.showScreen(playScreen);
-    animTick(3);
-    gui.puzzle.declareImpossible();
-    animTick(12);
-    EXPECT_EQ(gui.getStartStep(), 4);
-    EXPECT_TRUE(onScreen(transitionScreen));
-
-    // Also at the flash of the play screen.
-    gui.showScreen(menuScreen);
-    gui.showScreen(playScreen);
-    animTick(9);
-    ASSERT_EQ(gui.getStartStep(), 10);
-    gui.puzzle.declareImpossible();
-    animTick(5);
-    EXPECT_EQ(gui.getStartStep(), 10);
-    EXPECT_TRUE(onScreen(playScreen));
 }
 
 TEST_F(StartSequenceTest, AnimationTicksChangeNothingAfterReturningToTheMenu) {
@@ -193,7 +200,7 @@ TEST_F(StartSequenceTest, StartButtonOnTheMenuStartsAGame) {
 
 TEST_F(StartSequenceTest, SecondGameStartsAfterTheFirstHasEnded) {
     startGameAndWaitForPlay();
-    gui.puzzle.declareImpossible();
+    keyChar(ALLEGRO_KEY_I);
     gui.showScreen(menuScreen);
     startGameAndWaitForPlay();
     EXPECT_TRUE(onScreen(playScreen));
@@ -201,6 +208,87 @@ TEST_F(StartSequenceTest, SecondGameStartsAfterTheFirstHasEnded) {
     EXPECT_FALSE(gui.puzzle.isGameOver());
     EXPECT_EQ(secondsLeft(), 60);
 }
+
+// What the player may try in the start sequence to end or play the game
+// before its clock runs.
+enum class Try { Char, Click, Down, FocusLost };
+
+struct EarlyInput {
+    const char* what;
+    Try way;
+    int keycode;
+};
+
+std::ostream& operator<<(std::ostream& out, const EarlyInput& input) { return out << input.what; }
+
+class EarlyInputTest : public test::GameFixture, public ::testing::WithParamInterface<EarlyInput> {
+protected:
+    PlayScreen* play() { return static_cast<PlayScreen*>(screen(playScreen)); }
+
+    void give(const EarlyInput& input) {
+        switch (input.way) {
+            case Try::Char:
+                keyChar(input.keycode);
+                break;
+            case Try::Down:
+                keyDown(input.keycode);
+                break;
+            case Try::Click:
+                // Where the Impossible! button stands, with the pointer seen over it.
+                clickAt(800, 70);
+                gui.dispatch(test::appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_BUTTON_UP, 800, 70));
+                break;
+            case Try::FocusLost:
+                windowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
+                windowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_IN);
+                break;
+        }
+    }
+};
+
+// In every step of the start sequence, the flash of the play screen
+// included, nothing the player does ends the game or moves a wagon: the
+// sequence runs on to the game, which starts whole with its full minute.
+TEST_P(EarlyInputTest, NothingEndsOrPlaysTheGameBeforeItsClockRuns) {
+    for (int ticks = 0; ticks <= 10; ++ticks) {
+        SCOPED_TRACE("after " + std::to_string(ticks) + " animation ticks");
+        gui.records = Records();
+        gui.showScreen(playScreen);
+        animTick(ticks);
+        ASSERT_TRUE(gui.getSession().inStartSequence());
+        give(GetParam());
+        frame(30);
+        EXPECT_FALSE(gui.puzzle.isGameOver()) << "the game ended before its clock ran";
+        EXPECT_FALSE(gui.puzzle.isHolding()) << "a wagon was taken before the clock ran";
+        EXPECT_EQ(play()->getAnimation(), PlayAnimation::Idle);
+        EXPECT_EQ(drawing("craneComposing")->getPosition(), Point(499, -258)) << "the crane moved";
+        EXPECT_FALSE(gui.isPaused());
+
+        animTick(11 - ticks);
+        EXPECT_EQ(gui.getSession().phase(), GameSession::Phase::Playing);
+        EXPECT_TRUE(onScreen(playScreen));
+        EXPECT_EQ(secondsLeft(), 60);
+        EXPECT_EQ(gui.puzzle.incomingList().size(), 5);
+        EXPECT_TRUE(gui.records.games().empty()) << "a game was kept before its clock ran";
+        gui.showScreen(menuScreen);
+        if (HasFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StartSequenceTest, EarlyInputTest,
+                         ::testing::Values(EarlyInput{"I", Try::Char, ALLEGRO_KEY_I},
+                                           EarlyInput{"the Impossible! button", Try::Click, 0},
+                                           EarlyInput{"A", Try::Char, ALLEGRO_KEY_A},
+                                           EarlyInput{"D", Try::Char, ALLEGRO_KEY_D},
+                                           EarlyInput{"Up", Try::Char, ALLEGRO_KEY_UP},
+                                           EarlyInput{"Down", Try::Char, ALLEGRO_KEY_DOWN},
+                                           EarlyInput{"Left", Try::Char, ALLEGRO_KEY_LEFT},
+                                           EarlyInput{"Right", Try::Char, ALLEGRO_KEY_RIGHT},
+                                           EarlyInput{"P", Try::Down, ALLEGRO_KEY_P},
+                                           EarlyInput{"the focus lost and back", Try::FocusLost, 0}),
+                         [](const ::testing::TestParamInfo<EarlyInput>& info) {
+                             return "Input" + std::to_string(info.index);
+                         });
 
 // What the player may do during the one-tick flash of the play screen.
 struct FlashInput {

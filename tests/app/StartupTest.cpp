@@ -233,7 +233,7 @@ TEST_F(StartupTest, StartsAgainInTheSameProcessAfterAShutdown) {
     EXPECT_TRUE(gui.screens.empty());
 
     KelvoGUI again;
-    ASSERT_NO_THROW(test::startQuietly(again));
+    ASSERT_NO_THROW(test::startQuietly(again, clock));
     EXPECT_EQ(again.drawingCount(), 62u);
     EXPECT_EQ(again.getCurrentScreen(), again.getScreen(menuScreen));
     EXPECT_TRUE(again.isMusicPlaying());
@@ -345,7 +345,7 @@ TEST_F(RedrawTest, RedrawsOnceForADrawingTickWhenNothingWaits) {
 TEST_F(RedrawTest, DrawsNothingWithoutADrawingTick) {
     emptyQueue();
     animTick();
-    playTick();
+    clockTick();
     keyUp(ALLEGRO_KEY_A);
     gui.redrawIfDue();
     EXPECT_EQ(counter.draws, 0);

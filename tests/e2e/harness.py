@@ -118,6 +118,9 @@ def part_difference(shot, name, box):
 
 
 FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1") + [""])[0]
+# Preloaded into the sanitizer build, so that the GL driver's leaks at exit
+# keep its name (tests/e2e/keep_gl_driver.c).
+KEEP_GL_DRIVER = os.path.join(BIN_DIR, "keep_gl_driver.so")
 
 
 def sanitizer_runtime(binary):
@@ -182,6 +185,12 @@ class Game:
             # makes it known in advance.
             run_env["LD_PRELOAD"] = ":".join(sanitizer_runtime(binary) + [FAKETIME_LIBRARY])
             run_env["FAKETIME"] = clock
+        runtime = sanitizer_runtime(binary)
+        if runtime:
+            # The sanitizer's runtime comes first, unless a probe preloaded
+            # before it says otherwise.
+            preloads = run_env["LD_PRELOAD"].split(":") if "LD_PRELOAD" in run_env else runtime
+            run_env["LD_PRELOAD"] = ":".join([library for library in preloads if library] + [KEEP_GL_DRIVER])
         self.process = subprocess.Popen(command or [binary, *args], cwd=cwd or tempfile.gettempdir(), env=run_env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         preexec_fn=virtual_display.die_with_parent)
@@ -403,6 +412,21 @@ def scene(*names):
     return composed.convert("RGB")
 
 
+def draw_as_the_game_does(picture, text, font, colour, at, anchor):
+    """Draws the text as the game's font library lays it out: each glyph on
+    a whole pixel, the next one a whole advance further. Laid out as one run
+    the glyphs would gather their fractions of a pixel and stand a pixel
+    off here and there. The anchor's first letter says where `at` lies on
+    the line, left, middle or right; the second is the text's vertical
+    anchor."""
+    advances = [round(font.getlength(glyph)) for glyph in text]
+    x = at[0] - {"l": 0, "m": sum(advances) / 2, "r": sum(advances)}[anchor[0]]
+    draw = ImageDraw.Draw(picture)
+    for glyph, advance in zip(text, advances):
+        draw.text((x, at[1]), glyph, font=font, fill=colour, anchor="l" + anchor[1])
+        x += advance
+
+
 def read_text(shot, box, background, candidates, size, colour, at, anchor):
     """Which of the candidate texts the box of the screenshot shows: each is
     drawn in the game's font over the background, as the game draws it, and
@@ -415,8 +439,7 @@ def read_text(shot, box, background, candidates, size, colour, at, anchor):
         key = (id(background), box, text, size, colour, at, anchor)
         if key not in _drawn_texts:
             expected = background.crop(box)
-            ImageDraw.Draw(expected).text((at[0] - box[0], at[1] - box[1]), text, font=_fonts[size], fill=colour,
-                                          anchor=anchor)
+            draw_as_the_game_does(expected, text, _fonts[size], colour, (at[0] - box[0], at[1] - box[1]), anchor)
             _drawn_texts[key] = expected
         scores[text] = sum(ImageStat.Stat(ImageChops.difference(_drawn_texts[key], region)).mean) / 3
     best = min(scores, key=scores.get)
@@ -443,16 +466,19 @@ def clock_started(shot):
 # The records board on the menu: its five figures right-aligned at x 1156.
 BOARD_RIGHT = 1156
 BOARD_TOPS = [236 + 33 * row for row in range(5)]
-BOARD_TEXTS = [str(n) for n in range(100)] + ["%d s" % n for n in range(61)] + ["\u2013"]
+BOARD_COUNTS = [str(n) for n in range(100)]
+BOARD_TIMES = ["%d.%d s" % divmod(tenths, 10) for tenths in range(601)] + ["\u2013"]
+BOARD_TEXTS = [BOARD_COUNTS, BOARD_COUNTS, BOARD_TIMES, BOARD_COUNTS, BOARD_COUNTS]
 
 
 def board_figures(shot):
     """The figures the menu's records board shows, top row first, as drawn
-    ("12", "41 s", an en dash for no best time); None for a row that shows none."""
+    ("12", "16.3 s" for the fastest formed order's time, an en dash for no
+    best time); None for a row that shows none."""
     background = scene("backgroundMenu", "recordsBoard")
-    return [read_text(shot, (BOARD_RIGHT - 100, top - 5, BOARD_RIGHT + 6, top + 29), background, BOARD_TEXTS, 22,
+    return [read_text(shot, (BOARD_RIGHT - 100, top - 5, BOARD_RIGHT + 6, top + 29), background, texts, 22,
                       (47, 95, 158), (BOARD_RIGHT, top), "ra")
-            for top in BOARD_TOPS]
+            for top, texts in zip(BOARD_TOPS, BOARD_TEXTS)]
 
 
 OWN_SOURCES = os.path.join(os.path.abspath(SOURCE_DIR), "src") + os.sep
@@ -477,24 +503,125 @@ def own_output(stderr):
     return parts[0]
 
 
+# The crane's picture, green while it carries nothing and red while it
+# carries a wagon, and the box of its hook in the picture, which no wagon
+# covers where the crane stops.
+CRANE = {False: "images/movables/craneGreen.png", True: "images/movables/craneRed.png"}
+HOOK = (27, 497, 61, 535)
+
+
+def beside_the_clock(shot):
+    """The screen's pixels but the clock's, which changes on its own."""
+    return _without_clock(shot)
+
+
+def red_signal(shot, name):
+    """Whether the signal shows red: its lamp's upper part, which the wagons
+    passing in front never cover, is the red picture's."""
+    _, x, y = PICTURES[name]
+    return part_difference(shot, name, (x + 10, y + 5, x + 17, y + 11)) < 12
+
+
+def hook_at(shot, carrying, x, y):
+    """Whether the crane stands at (x, y), loaded or not. Its picture stands
+    a pixel below it until the crane first sets down or takes a wagon."""
+    art = picture(CRANE[carrying]).crop(HOOK)
+    opaque = art.getchannel("A").point(lambda a: 255 if a == 255 else 0)
+    for below in (0, 1):
+        box = (x + HOOK[0], y + below + HOOK[1], x + HOOK[2], y + below + HOOK[3])
+        diff = ImageChops.difference(shot.crop(box).convert("RGB"), art.convert("RGB"))
+        if sum(ImageStat.Stat(diff, opaque).mean) / 3 < 12:
+            return True
+    return False
+
+
 # The crane's stations, as the key commands move it.
 TRACK, SIDING = "track", "siding"
 
 
 class Player:
-    """Plays shunting moves with the keys, waiting for every animation to end."""
+    """Plays shunting moves with the keys. Each move is followed to the end
+    that shows it is over, never to a pause in drawing, which a busy machine
+    makes too: a wagon's roll ends as its signal turns red again, and every
+    crane move as the crane stands where the move takes it, its colour
+    telling whether it carries. A key that the game refused moves nothing:
+    the crane is free only a frame after it stops, and the game refuses a
+    key while anything moves. Such a key is sent again; sent once more while
+    the first one's move runs, it is refused in turn, so no move is made
+    twice."""
+
+    SIGNALS = {"a": "light1F", "d": "light2F"}
+    INTERVAL = 0.05
+    # How long the player waits for a key to move something before it sends
+    # the key again, and how often it tries.
+    SEND_WAIT = 2
+    TRIES = 5
+    # The crane's two stations.
+    TRACK_X, SIDING_X = 499, 234
 
     def __init__(self, game):
         self.game = game
         self.crane = TRACK
+        self.x, self.y = self.TRACK_X, -258
+        self.carrying = False
+        self.on_siding = 0
+        # A wagon stands under the track station, rolled in and not yet hooked.
+        self.under_crane = False
 
     def press(self, key):
-        """Presses a key whose command moves something, and waits until the
-        move has begun and ended, so the next key finds the screen idle."""
-        before = _without_clock(self.game.screenshot())
-        self.game.key(key, pause=0.0)
-        self.game.wait_until(lambda shot: _without_clock(shot) != before, timeout=5, interval=0.02)
-        self.game.wait_still()
+        if key in self.SIGNALS:
+            self.under_crane = key == "a"
+            self.send_until_moving(key)
+            self.wait_for(lambda shot: red_signal(shot, self.SIGNALS[key]), "the wagon's roll to end after " + key)
+            return
+        self.follow_crane(key)
+        at = (self.carrying, self.x, self.y)
+        self.send_until_moving(key, lambda shot: hook_at(shot, *at))
+        self.wait_for(lambda shot: hook_at(shot, *at), "the crane to stop after " + key)
+
+    def follow_crane(self, key):
+        """Where the crane stops after the key, as the game moves it, 5
+        pixels a frame, and whether it then carries: lowered, it hooks the
+        wagon below it or sets its own down, and lowered over nothing it
+        comes up empty."""
+        if key == "Up":
+            while self.y >= -278:
+                self.y -= 5
+        elif key == "Left":
+            while self.x > self.SIDING_X:
+                self.x -= 5
+        elif key == "Right":
+            while self.x <= self.TRACK_X - 1:
+                self.x += 5
+        elif self.x == self.TRACK_X:
+            while self.y < -10:
+                self.y += 5
+            if self.carrying or self.under_crane:
+                self.carrying, self.under_crane = not self.carrying, self.carrying
+        else:
+            limit = (-145 if self.carrying else -115) - 30 * self.on_siding
+            while self.y < limit:
+                self.y += 5
+            if self.carrying or self.on_siding:
+                self.on_siding += 1 if self.carrying else -1
+                self.carrying = not self.carrying
+
+    def send_until_moving(self, key, arrived=lambda shot: False):
+        game = self.game
+        for _ in range(self.TRIES):
+            before = beside_the_clock(game.screenshot())
+            game.key(key, pause=0.0)
+            if game.wait_until(lambda shot: arrived(shot) or beside_the_clock(shot) != before, timeout=self.SEND_WAIT,
+                               interval=self.INTERVAL):
+                return
+        raise AssertionError("nothing moved after %s; the clock shows %s" % (key, self.clock()))
+
+    def wait_for(self, condition, what):
+        if not self.game.wait_until(condition, timeout=60, interval=self.INTERVAL):
+            raise AssertionError("waited in vain for %s; the clock shows %s" % (what, self.clock()))
+
+    def clock(self):
+        return clock_seconds(self.game.screenshot())
 
     def crane_to(self, station):
         if self.crane != station:

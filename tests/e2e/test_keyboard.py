@@ -7,7 +7,6 @@ highlight."""
 import time
 import unittest
 
-from PIL import ImageChops, ImageStat
 
 import harness
 import test_games
@@ -71,125 +70,12 @@ class KnownGames:
 
     def form(self, game, order):
         """Forms the wanted order with the crane keys."""
-        player = SteadyPlayer(game)
+        player = harness.Player(game)
         for move in test_games.shunting_plan(order):
             shot = game.screenshot()
             self.test.assertFalse(game.shows("correctAnswer", shot) or game.shows("cincorrectAnswer", shot),
                                   "the game ended before the last delivery")
             getattr(player, move)()
-
-
-def beside_the_clock(shot):
-    """The screen's pixels but the clock's, which changes on its own."""
-    shot.paste((0, 0, 0), harness.CLOCK_BOX)
-    return shot.tobytes()
-
-
-def red_signal(shot, name):
-    """Whether the signal shows red: its lamp's upper part, which the wagons
-    passing in front never cover, is the red picture's."""
-    _, x, y = harness.PICTURES[name]
-    return harness.part_difference(shot, name, (x + 10, y + 5, x + 17, y + 11)) < 12
-
-
-# The crane's picture, green while it carries nothing and red while it
-# carries a wagon, and the box of its hook in the picture, which no wagon
-# covers where the crane stops.
-CRANE = {False: "images/movables/craneGreen.png", True: "images/movables/craneRed.png"}
-HOOK = (27, 497, 61, 535)
-
-
-def hook_at(shot, carrying, x, y):
-    """Whether the crane stands at (x, y), loaded or not. Its picture stands
-    a pixel below it until the crane first sets down or takes a wagon."""
-    art = harness.picture(CRANE[carrying]).crop(HOOK)
-    opaque = art.getchannel("A").point(lambda a: 255 if a == 255 else 0)
-    for below in (0, 1):
-        box = (x + HOOK[0], y + below + HOOK[1], x + HOOK[2], y + below + HOOK[3])
-        diff = ImageChops.difference(shot.crop(box).convert("RGB"), art.convert("RGB"))
-        if sum(ImageStat.Stat(diff, opaque).mean) / 3 < 12:
-            return True
-    return False
-
-
-class SteadyPlayer(harness.Player):
-    """The harness's player for a slowed game on a busy machine, where the
-    game may stall for seconds within a move: a key sent before a move is
-    over would be refused. Each move is followed to the end that shows it is
-    over: a wagon's roll ends as its signal turns red again, and lowering
-    the crane as it takes or sets down a wagon, which changes its colour.
-    The crane's other moves stop a frame before the crane is free again, so
-    after them the player waits a little. A key that moved nothing is sent
-    again, but for lowering: the others, sent once more, change nothing."""
-
-    SIGNALS = {"a": "light1F", "d": "light2F"}
-    INTERVAL = 0.1
-    # How long the player waits once the crane has stopped; the slowed game
-    # takes that much longer than a frame to free it.
-    SETTLE = 1.0
-    # The crane's two stations.
-    TRACK_X, SIDING_X = 499, 234
-
-    def __init__(self, game):
-        super().__init__(game)
-        self.x, self.y = self.TRACK_X, -258
-        self.carrying = False
-        self.on_siding = 0
-
-    def press(self, key):
-        game = self.game
-        if key in self.SIGNALS:
-            self.send_until_moving(key)
-            self.wait_for(lambda shot: red_signal(shot, self.SIGNALS[key]), "the wagon's roll to end after " + key)
-            return
-        self.follow_crane(key)
-        at = (self.carrying, self.x, self.y)
-        if key == "Down":
-            game.key(key, pause=0.0)
-            self.wait_for(lambda shot: hook_at(shot, *at), "the crane to take or set down a wagon")
-            return
-        self.send_until_moving(key, lambda shot: hook_at(shot, *at))
-        self.wait_for(lambda shot: hook_at(shot, *at), "the crane to stop after " + key)
-        time.sleep(self.SETTLE)
-
-    def follow_crane(self, key):
-        """Where the crane stops after the key, as the game moves it, 5 pixels a frame."""
-        if key == "Up":
-            while self.y >= -278:
-                self.y -= 5
-        elif key == "Left":
-            while self.x > self.SIDING_X:
-                self.x -= 5
-        elif key == "Right":
-            while self.x <= self.TRACK_X - 1:
-                self.x += 5
-        elif self.x == self.TRACK_X:
-            while self.y < -10:
-                self.y += 5
-            self.carrying = not self.carrying
-        else:
-            limit = (-145 if self.carrying else -115) - 30 * self.on_siding
-            while self.y < limit:
-                self.y += 5
-            self.on_siding += 1 if self.carrying else -1
-            self.carrying = not self.carrying
-
-    def send_until_moving(self, key, arrived=lambda shot: False):
-        game = self.game
-        for _ in range(3):
-            before = beside_the_clock(game.screenshot())
-            game.key(key, pause=0.0)
-            if game.wait_until(lambda shot: arrived(shot) or beside_the_clock(shot) != before, timeout=5,
-                               interval=self.INTERVAL):
-                return
-        raise AssertionError("nothing moved after %s; the clock shows %s" % (key, self.clock()))
-
-    def wait_for(self, condition, what):
-        if not self.game.wait_until(condition, timeout=60, interval=self.INTERVAL):
-            raise AssertionError("waited in vain for %s; the clock shows %s" % (what, self.clock()))
-
-    def clock(self):
-        return harness.clock_seconds(self.game.screenshot())
 
 
 def formable(order):

@@ -1,7 +1,8 @@
 """Pausing a game through the real binary: P and the Pause key show the
 paused card and stop the clock; P, Pause, Space or a click play on, Escape
 leaves for the menu; nothing pauses before the start sequence ends or
-after the verdict. On a desktop with a real window manager, a window that
+after the verdict; pauses across the clock's seconds cost exactly the time
+played around them. On a desktop with a real window manager, a window that
 loses the focus pauses its game, unless the settings say otherwise."""
 import os
 import subprocess
@@ -127,6 +128,44 @@ class Pausing(PauseTestCase):
         shot = game.screenshot()
         self.assertFalse(card_shows(shot), "the game paused after its verdict")
         self.assertTrue(verdict(shot))
+
+
+class PaceOfPlay(PauseTestCase):
+    """A pause across each moment the clock shows another second, again and
+    again: the clock keeps to the time played, whatever the pauses."""
+
+    # Each pause begins this long before a second is due and ends as long after.
+    AROUND = 0.1
+    ROUNDS = 8
+
+    def press_p_at(self, game, moment):
+        time.sleep(max(0.0, moment - time.monotonic()))
+        game.key("p", pause=0)
+        return time.monotonic()
+
+    def test_pauses_across_the_seconds_leave_the_clock_at_the_pace_of_play(self):
+        game = self.start_game()
+        self.start_playing(game)
+        # The moment the clock turns to 58, two seconds have been played, and
+        # the next second is due a second later.
+        self.assertTrue(game.wait_until(lambda shot: harness.clock_seconds(shot) == 58, timeout=10, interval=0.01),
+                        "the clock never showed 58")
+        turned = began = time.monotonic()
+        played = 2.0
+        for second in range(1, self.ROUNDS + 1):
+            played += self.press_p_at(game, turned + second - self.AROUND) - began
+            began = self.press_p_at(game, turned + second + self.AROUND)
+        played += self.press_p_at(game, turned + self.ROUNDS + 0.5) - began
+        self.assertTrue(game.wait_until(card_shows, timeout=15), "no paused card after the last P")
+        shown = harness.clock_seconds(game.screenshot(), paused=True)
+        self.assertIsNotNone(shown, "the card shows no clock")
+        # A key takes a moment to arrive, much the same for each, and the
+        # clock shows whole seconds: a second either way is all it may be off.
+        self.assertLessEqual(abs((60 - shown) - played), 1.0,
+                             "the clock shows %d after %.1f s of play and %d pauses across its seconds"
+                             % (shown, played, self.ROUNDS))
+        self.assertEqual(game.close(), 1)
+        self.assertEqual(harness.own_output(game.stderr), "")
 
 
 def settings_text(config):

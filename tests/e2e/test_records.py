@@ -1,6 +1,7 @@
 """The records of finished games through the real binary: each ending kept
-across runs in the records file and counted on the menu's board, the badge
-of a new best time, and records files that are damaged or cannot be read."""
+across runs in the records file with the time it took and counted on the
+menu's board, the badge of a new best time, records files the earlier
+version wrote, and records files that are damaged or cannot be read."""
 import os
 import re
 import stat
@@ -12,7 +13,9 @@ import harness
 import test_games
 import test_keyboard
 
-HEADING = "# Movra's finished games, oldest first: how each ended and the seconds left"
+HEADING = "# Movra's finished games, oldest first: how each ended and the seconds it took"
+# The earlier version kept the whole seconds left on the clock.
+EARLIER_HEADING = "# Movra's finished games, oldest first: how each ended and the seconds left"
 NO_BEST_TIME = "\u2013"
 
 
@@ -27,6 +30,27 @@ def recorded(data_home):
     if lines[0] != HEADING or lines[-1] != "":
         raise AssertionError("not a records file: %r" % lines)
     return lines[1:-1]
+
+
+def time_taken(line, ending):
+    """The tenths of a second a game took, from its line in the records file,
+    which must be of this ending."""
+    found = re.fullmatch(r"(\S+) (\d{1,2})\.(\d)", line)
+    if found is None or found.group(1) != ending:
+        raise AssertionError("not a game of the ending %s: %r" % (ending, line))
+    return int(found.group(2)) * 10 + int(found.group(3))
+
+
+def taken_when_shown(seconds):
+    """The tenths a game may have taken when its clock, standing still at the
+    end, shows these seconds: the clock counts whole seconds down from 60."""
+    first = (60 - seconds) * 10
+    return range(first, min(600, first + 9) + 1)
+
+
+def board_time(tenths):
+    """The best time as the board shows it."""
+    return "%d.%d s" % divmod(tenths, 10)
 
 
 def by_click(game):
@@ -75,12 +99,20 @@ class RecordsTestCase(harness.GameTestCase):
         game.wait_still()
         self.assertEqual(harness.board_figures(game.screenshot()), figures, "the board " + when)
 
+    def assert_game(self, line, ending, shown):
+        """A game of this ending that took as long as its clock showed beside
+        the verdict; returns its tenths. The clock stands still once the game
+        is over, so what it shows and the time kept are of the same moment."""
+        tenths = time_taken(line, ending)
+        self.assertIn(tenths, taken_when_shown(shown), line)
+        return tenths
+
     def assert_left(self, games, shown):
-        """One game left with no more seconds than its clock showed before, and not many fewer."""
+        """One game left, played at least as long as its clock showed before
+        it was left, and not many seconds longer."""
         self.assertEqual(len(games), 1, games)
-        found = re.fullmatch(r"left (\d+)", games[0])
-        self.assertIsNotNone(found, games[0])
-        self.assertIn(int(found.group(1)), range(shown - 3, shown + 1))
+        tenths = time_taken(games[0], "left")
+        self.assertIn(tenths, range((60 - shown) * 10, min(600, (64 - shown) * 10)), games[0])
 
     def play_one_game(self, game):
         """A game ended at once with I: right or wrong, one line in the records."""
@@ -101,21 +133,25 @@ class Outcomes(RecordsTestCase):
             self.assert_board(game, ["0", "0", NO_BEST_TIME, "0", "0"], "of a first run")
             order = known.start_round(game, test_keyboard.formable, by_click)
             known.form(game, order)
-            _, formed = self.wait_for_verdict(game, "correctAnswer")
+            _, shown = self.wait_for_verdict(game, "correctAnswer")
             self.assertEqual(game.close(), 1)
             self.assertEqual(harness.own_output(game.stderr), "")
-            self.assertEqual(recorded(data_home), ["formed %d" % formed])
+            formed = recorded(data_home)
+            self.assertEqual(len(formed), 1, formed)
+            best = board_time(self.assert_game(formed[0], "formed", shown))
 
             # An order that can be formed, declared impossible.
             game = known.start_game(env=env)
-            best = "%d s" % formed
             self.assert_board(game, ["1", "1", best, "1", "1"], "after a formed order")
             known.start_round(game, solvable, by_click)
             game.key("i")
-            _, declared = self.wait_for_verdict(game, "cincorrectAnswer")
+            _, shown = self.wait_for_verdict(game, "cincorrectAnswer")
             self.assertEqual(game.close(), 1)
             self.assertEqual(harness.own_output(game.stderr), "")
-            self.assertEqual(recorded(data_home), ["formed %d" % formed, "impossible-wrong %d" % declared])
+            games = recorded(data_home)
+            self.assertEqual(len(games), 2, games)
+            self.assertEqual(games[:1], formed)
+            self.assert_game(games[1], "impossible-wrong", shown)
 
             # A game left with Escape once its clock ran, and one left in its
             # start sequence, which was never played.
@@ -132,8 +168,8 @@ class Outcomes(RecordsTestCase):
             self.assert_board(game, ["3", "1", best, "0", "1"], "after a game left in its start sequence")
             self.assertEqual(game.close(), 1)
             self.assertEqual(harness.own_output(game.stderr), "")
+            self.assertEqual(recorded(data_home)[:2], games)
             games = recorded(data_home)
-            self.assertEqual(games[:2], ["formed %d" % formed, "impossible-wrong %d" % declared])
             self.assert_left(games[2:], shown)
 
             # A game under way when the window closes.
@@ -159,37 +195,101 @@ class BestTime(RecordsTestCase):
         game = known.start_game()
         order = known.start_round(game, quick, by_click)
         known.form(game, order)
-        shot, best = self.wait_for_verdict(game, "correctAnswer")
+        shot, shown = self.wait_for_verdict(game, "correctAnswer")
         self.assertTrue(game.shows("bestTimeBadge", shot), "no badge with the first formed order")
+        # Each game is written to the file as it ends.
+        best = self.assert_game(recorded(game.data_home)[0], "formed", shown)
         game.key("Escape")
-        self.assert_board(game, ["1", "1", "%d s" % best, "1", "1"], "after the first formed order")
+        self.assert_board(game, ["1", "1", board_time(best), "1", "1"], "after the first formed order")
 
         order = known.start_round(game, test_keyboard.formable, by_click)
-        # However quickly it is formed now, this game has fewer seconds left.
-        self.assertTrue(game.wait_until(lambda shot: seconds_below(shot, best), timeout=300),
+        # However quickly it is formed now, this game takes longer: its clock
+        # shows less than the first game's did, a whole second or more.
+        self.assertTrue(game.wait_until(lambda shot: seconds_below(shot, shown), timeout=300),
                         "the clock never passed the best time")
         known.form(game, order)
-        shot, slower = self.wait_for_verdict(game, "correctAnswer")
+        shot, shown = self.wait_for_verdict(game, "correctAnswer")
         self.assertFalse(game.shows("bestTimeBadge", shot), "a badge with a slower formed order")
         time.sleep(1)
         self.assertFalse(game.shows("bestTimeBadge"), "a badge after a slower formed order")
+        game.key("Escape")
+        self.assert_board(game, ["2", "2", board_time(best), "2", "2"], "after a slower formed order")
         self.assertEqual(game.close(), 1)
         self.assertEqual(harness.own_output(game.stderr), "")
-        self.assertEqual(recorded(game.data_home), ["formed %d" % best, "formed %d" % slower])
+        games = recorded(game.data_home)
+        self.assertEqual(len(games), 2, games)
+        self.assertEqual(time_taken(games[0], "formed"), best)
+        self.assertGreater(self.assert_game(games[1], "formed", shown), best)
+
+    def test_a_game_faster_than_the_kept_best_shows_the_badge(self):
+        # The best kept is 59.0 s, written by the earlier version as one
+        # second left; a quick order formed takes far less.
+        with tempfile.TemporaryDirectory() as data_home:
+            write_records(data_home, (HEADING + "\nformed 59.9\nformed 1\n").encode())
+            known = test_keyboard.KnownGames(self)
+            game = known.start_game(env={"XDG_DATA_HOME": data_home})
+            self.assert_board(game, ["2", "2", "59.0 s", "2", "2"], "with a best time kept")
+            order = known.start_round(game, quick, by_click)
+            known.form(game, order)
+            shot, shown = self.wait_for_verdict(game, "correctAnswer")
+            self.assertTrue(game.shows("bestTimeBadge", shot), "no badge with a formed order faster than the best")
+            # Each game is written to the file as it ends.
+            games = recorded(data_home)
+            self.assertEqual(games[:2], ["formed 59.9", "formed 59.0"], "the kept games are not all there")
+            self.assertEqual(len(games), 3, games)
+            faster = self.assert_game(games[2], "formed", shown)
+            self.assertLess(faster, 590)
+            game.key("Escape")
+            self.assert_board(game, ["3", "3", board_time(faster), "3", "3"], "after a new best time")
+            self.assertEqual(game.close(), 1)
+            self.assertEqual(harness.own_output(game.stderr), "")
+
+
+# The earlier version's records: a game formed with 42 seconds left took
+# 18 s, one left with the full minute on its clock took none.
+EARLIER_RECORDS = EARLIER_HEADING + "\nformed 42\nformed 30\nimpossible-right 55\nleft 60\nformed 42\n"
+EARLIER_GAMES = ["formed 18.0", "formed 30.0", "impossible-right 5.0", "left 0.0", "formed 18.0"]
+
+
+class EarlierRecords(RecordsTestCase):
+    def test_a_file_the_earlier_version_wrote_reads_whole_and_is_written_anew(self):
+        with tempfile.TemporaryDirectory() as data_home:
+            write_records(data_home, EARLIER_RECORDS.encode())
+            env = {"XDG_DATA_HOME": data_home}
+            game = self.start_game(env=env)
+            self.assert_board(game, ["5", "4", "18.0 s", "1", "3"], "with the earlier version's records")
+            self.play_one_game(game)
+            self.assertEqual(game.close(), 1)
+            self.assertEqual(harness.own_output(game.stderr), "")
+            path = records_path(data_home)
+            self.assertEqual(os.listdir(os.path.dirname(path)), ["records"], "the records were kept aside")
+            games = recorded(data_home)
+            self.assertEqual(games[:-1], EARLIER_GAMES, "the earlier games are not all there")
+            self.assertRegex(games[-1], r"^impossible-(right|wrong) \d{1,2}\.\d$")
+
+            # The earlier games count on as before, with the one added.
+            right = games[-1].startswith("impossible-right")
+            game = self.start_game(env=env)
+            self.assert_board(game, ["6", "5" if right else "4", "18.0 s", "2" if right else "0", "3"],
+                              "after a game added to the earlier version's records")
+            self.assertEqual(game.close(), 1)
+            self.assertEqual(recorded(data_home), games, "a run without a game changed the records")
 
 
 def far_too_long():
-    line = b"formed 42\n"
+    line = b"formed 16.3\n"
     return line * (16 * 1024 * 1024 // len(line) + 1)
 
 
 # Kinds of damage, as the file's bytes.
 DAMAGED = [
     ("an unknown ending", b"# kept by hand\nformed 42\nwon 12\n"),
-    ("seconds out of range", b"formed 61\n"),
-    ("three digits", b"left 100\n"),
+    ("seconds out of range", b"formed 60.1\n"),
+    ("seconds left out of range", b"formed 61\n"),
+    ("three digits", b"left 100.0\n"),
+    ("two tenths", b"formed 16.25\n"),
     ("no seconds", b"formed\n"),
-    ("a negative figure", b"left -3\n"),
+    ("a negative figure", b"left -3.0\n"),
     ("binary bytes", bytes(range(256)) * 4),
     ("far too long", far_too_long()),
 ]
@@ -230,7 +330,7 @@ class DamagedFiles(RecordsTestCase):
                 self.assertTrue(read_bytes(path + ".damaged") == data, "the kept file is not the damaged one")
                 games = recorded(data_home)
                 self.assertEqual(len(games), 1, games)
-                self.assertRegex(games[0], r"^impossible-(right|wrong) \d+$")
+                self.assertRegex(games[0], r"^impossible-(right|wrong) \d{1,2}\.\d$")
                 self.assertEqual(sorted(os.listdir(os.path.dirname(path))), ["records", "records.damaged"])
 
     def test_a_second_damaged_file_takes_the_next_name_and_the_first_is_left_alone(self):
@@ -252,7 +352,7 @@ class DamagedFiles(RecordsTestCase):
 
 def without_read_permission(path):
     with open(path, "w") as records:
-        records.write(HEADING + "\nformed 42\n")
+        records.write(HEADING + "\nformed 16.3\n")
     os.chmod(path, 0)
 
 

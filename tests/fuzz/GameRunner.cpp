@@ -66,6 +66,7 @@ GameRunner::~GameRunner() {
 
 // The pointer starts just off the window's top left corner.
 bool GameRunner::start(std::string& problem) {
+    gui.setClock(&clock);
     try {
         gui.init();
     } catch (const std::runtime_error& failure) {
@@ -130,7 +131,8 @@ void GameRunner::playStep(const Step& step) {
             send(timerTick(gui.getAnimTimer()));
             break;
         case Step::Kind::Play:
-            send(timerTick(gui.getPlayTimer()));
+        case Step::Kind::Wait:
+            passTime(step.timePassed());
             break;
         case Step::Kind::Draw:
             send(timerTick(gui.getDrawTimer()));
@@ -175,6 +177,24 @@ void GameRunner::playStep(const Step& step) {
         case Step::Kind::SwitchIn:
             send(appFocusEvent(gui, ALLEGRO_EVENT_DISPLAY_SWITCH_IN));
             break;
+    }
+}
+
+// Time goes on, and the play timer ticks at every moment the game set it
+// for on the way. The checks hear of each piece of time between two ticks
+// before it passes, while the game is as the last event left it.
+void GameRunner::passTime(GameClock::Span span) {
+    const GameClock::Moment until = clock.moment + span;
+    while (found.empty() && clock.alarm && *clock.alarm <= until) {
+        const GameClock::Moment due = std::max(clock.moment, *clock.alarm);
+        checker.timePasses(due - clock.moment);
+        clock.moment = due;
+        clock.alarm.reset();
+        send(timerTick(gui.getPlayTimer()));
+    }
+    if (found.empty()) {
+        checker.timePasses(until - clock.moment);
+        clock.moment = until;
     }
 }
 
@@ -265,10 +285,14 @@ void GameRunner::handleWindowEvents(bool untilQuiet) {
     }
 }
 
-// One frame as the main loop makes it: the drawing tick, then the redraw,
-// which finds the queue empty once the window system's events are handled.
+// One frame as the main loop makes it: the frame's time passes, then the
+// drawing tick and the redraw, which finds the queue empty once the window
+// system's events are handled.
 void GameRunner::redraw() {
-    send(timerTick(gui.getDrawTimer()));
+    passTime(Step::frameTime());
+    if (found.empty()) {
+        send(timerTick(gui.getDrawTimer()));
+    }
     if (found.empty()) {
         handleWindowEvents(false);
     }

@@ -13,14 +13,17 @@
 #include "fuzz/PlayTally.h"
 #include "fuzz/Step.h"
 #include "fuzz/Violation.h"
+#include "puzzle/GameClock.h"
+#include "support/ManualClock.h"
 
 namespace kelvo::test {
 
 // Plays a fuzz script on the real application in this process: the real
 // archive, window and sound, with the timers stopped so that only the
-// script's events and the window system's arrive. Every event goes through
-// dispatch() and is followed by the invariant checks, every frame through
-// redrawIfDue().
+// script's events and the window system's arrive, and with the time kept by
+// the runner, which moves it only as the script lets time pass. Every event
+// goes through dispatch() and is followed by the invariant checks, every
+// frame through redrawIfDue().
 class GameRunner {
 public:
     // Invariants named in ignored are not reported, so that a run can look
@@ -52,6 +55,7 @@ private:
 
     void emptyQueue();
     void playStep(const Step& step);
+    void passTime(GameClock::Span span);
     void send(const ALLEGRO_EVENT& event);
     void sendFromWindowSystem(const ALLEGRO_EVENT& event);
     void movePointer(Point inWindow);
@@ -65,8 +69,11 @@ private:
     Point centreOf(const std::string& name);
     WindowState windowState() const;
 
+    // The game keeps the time by it for its whole life, so it comes before
+    // the game and goes after it.
+    ManualClock clock;
     KelvoGUI gui;
-    InvariantChecker checker{gui};
+    InvariantChecker checker{gui, clock};
     PlayTally playTally{gui};
     std::set<std::string> ignored;
     bool checkFrames;

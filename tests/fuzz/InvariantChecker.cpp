@@ -2,7 +2,7 @@
 
 #include "app/KelvoGUI.h"
 #include "draw/IDrawing.h"
-#include "puzzle/Countdown.h"
+#include "puzzle/GameClock.h"
 #include "screens/Screen.h"
 #include "screens/ScreenId.h"
 
@@ -39,7 +39,8 @@ bool shows(const Screen* screen, const std::string& name) {
 
 }  // namespace
 
-InvariantChecker::InvariantChecker(KelvoGUI& gui) : gui(gui), train(gui), pause(gui) {}
+InvariantChecker::InvariantChecker(KelvoGUI& gui, const ManualClock& clock)
+    : gui(gui), train(gui), pause(gui), clock(gui, clock) {}
 
 // The application judges the pointer anew where the window's change put
 // it, so that place counts as seen, as a movement's place does.
@@ -84,11 +85,15 @@ void InvariantChecker::afterAnyEvent(const ALLEGRO_EVENT& event, Violations& fou
         }
     }
     checkState(found);
+    // A clock that runs in a pause changes the paused scene too; the clock's
+    // own check tells the cause.
+    clock.check(found);
     pause.afterEvent(event, found);
 }
 
 void InvariantChecker::afterRedraw(Violations& found) {
     checkState(found);
+    clock.check(found);
     pause.afterRedraw(found);
 }
 
@@ -203,14 +208,14 @@ void InvariantChecker::checkStartSequence(Violations& found) {
     if (step == noStartSequence && id == transitionScreen) {
         found.push_back({"start-sequence", "the transition screen shows with no start sequence under way"});
     }
-    const int seconds = gui.puzzle.getCountdown().secondsLeft();
-    if (seconds < 0 || seconds > Countdown::gameSeconds) {
+    const int seconds = gui.secondsShown();
+    if (seconds < 0 || seconds > GameClock::gameSeconds) {
         found.push_back({"clock-range", "the clock reads " + std::to_string(seconds)});
     }
-    if (step <= lastStartStep && seconds != Countdown::gameSeconds) {
+    if (step <= lastStartStep && seconds != GameClock::gameSeconds) {
         found.push_back({"clock-at-start", "start step " + std::to_string(step) + " with the clock at " +
                                                std::to_string(seconds) + " instead of a new game's " +
-                                               std::to_string(Countdown::gameSeconds)});
+                                               std::to_string(GameClock::gameSeconds)});
     }
 }
 

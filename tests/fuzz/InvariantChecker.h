@@ -4,6 +4,7 @@
 
 #include <allegro5/allegro.h>
 
+#include "fuzz/ClockCheck.h"
 #include "fuzz/FocusCheck.h"
 #include "fuzz/PauseCheck.h"
 #include "fuzz/PointerCheck.h"
@@ -27,11 +28,14 @@ namespace kelvo::test {
 // over on this screen and that lies under the pointer now, a press key only
 // through the focused button, a settled pointer sees no highlight elsewhere
 // but the keyboard's (see PointerCheck and FocusCheck), a paused game
-// stands still (see PauseCheck), and nothing asks the game to end.
+// stands still (see PauseCheck), the game clock tells the time played (see
+// ClockCheck), and nothing asks the game to end.
 class InvariantChecker {
 public:
-    explicit InvariantChecker(KelvoGUI& gui);
+    InvariantChecker(KelvoGUI& gui, const ManualClock& clock);
 
+    // The runner is about to let this much time pass, with no event in it.
+    void timePasses(GameClock::Span span) { clock.timePasses(span); }
     void beforeEvent(const ALLEGRO_EVENT& event);
     // After an event of the script.
     void afterEvent(const ALLEGRO_EVENT& event, Violations& found);
@@ -68,6 +72,7 @@ private:
     PointerCheck pointer;
     FocusCheck focus;
     PauseCheck pause;
+    ClockCheck clock;
     // The window as the last event found it.
     WindowMapping window;
     Before before;

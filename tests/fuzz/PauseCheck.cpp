@@ -76,7 +76,7 @@ PauseCheck::Scene PauseCheck::scene() const {
     now.siding = wagonNumbers(puzzle.sidingList());
     now.outgoing = wagonNumbers(puzzle.outgoingList());
     now.held = puzzle.isHolding() ? puzzle.heldWagon().number() : -1;
-    now.seconds = puzzle.getCountdown().secondsLeft();
+    now.seconds = gui.secondsShown();
     now.gameOver = puzzle.isGameOver();
     now.won = puzzle.isWon();
     for (int i = 0; i < puzzle.getWagonCount(); ++i) {
@@ -124,7 +124,7 @@ std::string PauseCheck::changes(const Scene& from, const Scene& to) {
 std::string PauseCheck::describe(const ALLEGRO_EVENT& event) const {
     switch (event.type) {
         case ALLEGRO_EVENT_TIMER:
-            return event.timer.source == gui.getPlayTimer()   ? "a tick of the game clock"
+            return event.timer.source == gui.getPlayTimer()   ? "a tick of the play timer"
                    : event.timer.source == gui.getAnimTimer() ? "an animation tick"
                                                               : "a drawing tick";
         case ALLEGRO_EVENT_KEY_DOWN:

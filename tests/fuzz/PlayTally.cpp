@@ -46,6 +46,7 @@ void PlayTally::observe() {
             ++won;
         } else {
             ++lost;
+            outOfTime += gui.puzzle.getOutcome() == GameOutcome::OutOfTime;
         }
     }
     pauses += current.paused && !last.paused;
@@ -57,9 +58,9 @@ void PlayTally::observe() {
 std::string PlayTally::summary() const {
     return std::to_string(begun) + " games begun, " + std::to_string(shown) + " shown, " + std::to_string(taken) +
            " wagons taken, " + std::to_string(parked) + " parked, " + std::to_string(delivered) + " delivered; " +
-           std::to_string(won) + " games won, " + std::to_string(lost) + " lost, " + std::to_string(left) + " left; " +
-           std::to_string(pauses) + " pauses, " + std::to_string(resumed) + " played on; " +
-           std::to_string(focusMoves) + " focus moves";
+           std::to_string(won) + " games won, " + std::to_string(lost) + " lost (" + std::to_string(outOfTime) +
+           " out of time), " + std::to_string(left) + " left; " + std::to_string(pauses) + " pauses, " +
+           std::to_string(resumed) + " played on; " + std::to_string(focusMoves) + " focus moves";
 }
 
 }  // namespace kelvo::test

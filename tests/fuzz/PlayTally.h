@@ -10,8 +10,9 @@ namespace kelvo::test {
 
 // Counts what a script made the game do, so that a run shows how deep it
 // went: games begun and shown, wagons taken, parked on the siding and
-// delivered, games that ended with a verdict or were left, pauses and the
-// ones played on from, and the buttons the keyboard's focus went to.
+// delivered, games that ended with a verdict (the ones out of time among
+// the lost) or were left, pauses and the ones played on from, and the
+// buttons the keyboard's focus went to.
 class PlayTally {
 public:
     // How far a script got: games that went through the start sequence into
@@ -51,6 +52,7 @@ private:
     int delivered = 0;
     int won = 0;
     int lost = 0;
+    int outOfTime = 0;
     int left = 0;
     int pauses = 0;
     int resumed = 0;

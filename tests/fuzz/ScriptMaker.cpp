@@ -1,6 +1,7 @@
 #include "fuzz/ScriptMaker.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <allegro5/keycodes.h>
 
@@ -12,8 +13,12 @@ namespace {
 // flashes after the ninth.
 constexpr int startSequenceTicks = 11;
 constexpr int flashTick = 9;
-// The clock runs out on the 61st tick.
-constexpr int gameSeconds = 60;
+constexpr GameClock::Span oneSecond = std::chrono::seconds(1);
+// From here on the player pauses more often.
+constexpr GameClock::Span lastSeconds = std::chrono::seconds(55);
+// A short wait ends at most this many milliseconds from the moment a
+// second is due.
+constexpr int nearMilliseconds = 100;
 // The frames the longest move of each key takes, its last, idle frame
 // included: the fifth wagon rolls in 500 pixels, the first one delivered
 // rolls out 510, the crane rises 275 pixels, comes down at most 250 and
@@ -159,10 +164,12 @@ void ScriptMaker::prepareGame() {
     }
     holdPending = heldKey != 0;
     mashing = below(5);
-    clockTicks = pick({1, 2, 4, 12});
-    secondsPlayed = 0;
+    secondsAtOnce = pick({1, 2, 4, 12});
+    played = GameClock::Span::zero();
+    declared = false;
     // Per mille of the actions in a played game that leave it.
-    patience = pick({5, 20, 100});
+    patience = pick({5, 20, 50});
+    letsTimeRunOut = chance(0.3);
     plan.clear();
 }
 
@@ -197,7 +204,7 @@ void ScriptMaker::onStartSequence() {
         } else if (choice < 91) {
             add(Step::frames(1 + below(3)));
         } else if (choice < 95) {
-            add(Step::tick(Step::Kind::Play));
+            add(chance(0.5) ? Step::tick(Step::Kind::Play) : Step::wait(1 + below(1500)));
         } else if (choice < 98) {
             windowChange();
         } else {
@@ -216,6 +223,7 @@ void ScriptMaker::onStartSequence() {
     add(Step::tick(Step::Kind::Anim));
     if (++startTicks == startSequenceTicks) {
         where = Where::Playing;
+        played = GameClock::Span::zero();
         // A game that begins while the window has not the focus waits paused.
         if (switchedOut) {
             paused = true;
@@ -227,41 +235,51 @@ void ScriptMaker::onStartSequence() {
 void ScriptMaker::onPlay() {
     // Once the clock has run out or the game was declared impossible, the
     // player reads the verdict for a moment and goes back to the menu.
-    const bool over = secondsPlayed > gameSeconds;
-    if (below(1000) < (over ? 300 : patience)) {
+    if (below(1000) < (over() ? 300 : patience)) {
         leave();
         return;
     }
+    if (!over() && played >= lastSeconds && chance(0.25)) {
+        pauseSpree();
+        return;
+    }
+    if (letsTimeRunOut && !over() && played < lastSeconds && chance(0.05)) {
+        runToLastSeconds();
+        return;
+    }
     const int choice = below(1000);
-    if (choice < 520) {
+    if (choice < 560) {
         gameMove();
-    } else if (choice < 610) {
-        for (int i = 1 + below(clockTicks); i > 0; --i) {
+    } else if (choice < 590) {
+        for (int i = 1 + below(secondsAtOnce); i > 0; --i) {
             add(Step::tick(Step::Kind::Play));
-            ++secondsPlayed;
         }
-    } else if (choice < 680) {
+    } else if (choice < 630) {
+        waitNearSecond();
+    } else if (choice < 660) {
+        pauseSpree();
+    } else if (choice < 710) {
         pointAt(buttons[below(buttons.size())]);
-    } else if (choice < 720) {
+    } else if (choice < 745) {
         pointAnywhere();
-    } else if (choice < 760) {
-        add(Step::tick(Step::Kind::Press));
     } else if (choice < 780) {
-        add(Step::tick(Step::Kind::Release));
+        add(Step::tick(Step::Kind::Press));
     } else if (choice < 800) {
+        add(Step::tick(Step::Kind::Release));
+    } else if (choice < 820) {
         keyStroke(ALLEGRO_KEY_SPACE);
-    } else if (choice < 815) {
+    } else if (choice < 835) {
         click("impossibleF");
-        secondsPlayed = gameSeconds + 1;
-    } else if (choice < 825) {
+        declared = true;
+    } else if (choice < 845) {
         add(Step::key(Step::Kind::KeyChar, ALLEGRO_KEY_I));
-    } else if (choice < 875) {
-        add(Step::tick(Step::Kind::Anim));
     } else if (choice < 890) {
+        add(Step::tick(Step::Kind::Anim));
+    } else if (choice < 905) {
         windowChange();
-    } else if (choice < 950) {
+    } else if (choice < 955) {
         pauseGame();
-    } else if (choice < 965) {
+    } else if (choice < 970) {
         keyStroke(ALLEGRO_KEY_M);
     } else {
         strayKey();
@@ -281,18 +299,75 @@ void ScriptMaker::pauseGame() {
     }
 }
 
-// In a pause the clock ticks, frames fall due and the player tries
-// anything: the crane's keys, I, the buttons, the sound, the window.
+// Pauses one after another close to the moments the shown seconds change:
+// the clock stands for each pause, however short, and goes on from where
+// it stood.
+void ScriptMaker::pauseSpree() {
+    for (int i = pick({1, 2, 3, 6}); i > 0 && canPause(); --i) {
+        waitNearSecond();
+        if (!canPause()) {
+            return;
+        }
+        pauseGame();
+        if (!paused) {
+            return;
+        }
+        add(Step::wait(pauseMilliseconds()));
+        playOn();
+    }
+}
+
+// A blink, a moment, a few seconds, or longer than a whole game.
+int ScriptMaker::pauseMilliseconds() {
+    const int choice = below(100);
+    if (choice < 40) return 1 + below(nearMilliseconds);
+    if (choice < 70) return 100 + below(900);
+    if (choice < 92) return 1000 + below(5000);
+    return 60000 + below(60000);
+}
+
+// A short wait that ends just before the shown second next changes, right
+// on that moment or just after it, as far as the player can tell the play
+// time; or one of a few milliseconds from wherever the clock stands, just
+// after a second when the wait before ended on one.
+void ScriptMaker::waitNearSecond() {
+    const GameClock::Span toNextSecond = oneSecond - played % oneSecond;
+    const auto due = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(toNextSecond).count());
+    const int choice = below(4);
+    if (choice == 0 && due > 1) {
+        add(Step::wait(due - 1 - below(std::min(due - 1, nearMilliseconds))));
+    } else if (choice == 1) {
+        add(Step::wait(due));
+    } else if (choice == 2) {
+        add(Step::wait(due + 1 + below(nearMilliseconds)));
+    } else {
+        add(Step::wait(1 + below(nearMilliseconds)));
+    }
+}
+
+// The player watches the clock run down to its last few seconds.
+void ScriptMaker::runToLastSeconds() {
+    const GameClock::Span left = GameClock::gameTime - played - std::chrono::milliseconds(below(3000));
+    const auto wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count());
+    if (wait > 0) {
+        add(Step::wait(wait));
+    }
+}
+
+// In a pause time passes, frames fall due and the player tries anything:
+// the crane's keys, I, the buttons, the sound, the window.
 void ScriptMaker::onPause() {
     if (pauseLength-- <= 0) {
         playOn();
         return;
     }
     const int choice = below(100);
-    if (choice < 20) {
-        for (int i = 1 + below(clockTicks); i > 0; --i) {
+    if (choice < 12) {
+        for (int i = 1 + below(secondsAtOnce); i > 0; --i) {
             add(Step::tick(Step::Kind::Play));
         }
+    } else if (choice < 20) {
+        add(Step::wait(pauseMilliseconds()));
     } else if (choice < 28) {
         add(Step::tick(Step::Kind::Anim));
     } else if (choice < 42) {
@@ -439,7 +514,7 @@ void ScriptMaker::stray() {
             add(Step::tick(Step::Kind::Anim));
             break;
         case 1:
-            add(Step::tick(Step::Kind::Play));
+            add(chance(0.5) ? Step::tick(Step::Kind::Play) : Step::wait(1 + below(1000)));
             break;
         case 2:
             add(Step::tick(Step::Kind::Draw));
@@ -615,8 +690,12 @@ void ScriptMaker::pressKey() {
 // What a step does to the player's idea of the game: the pause keys, the
 // loss of the focus, a click and Escape in a game; the focus keys and the
 // press keys on the menu and the pages; a pointer that moves, or a window
-// that changes under it, drops the keyboard's focus.
+// that changes under it, drops the keyboard's focus; time that passes in a
+// game that is not paused is play time.
 void ScriptMaker::follow(const Step& step) {
+    if (where == Where::Playing && !paused) {
+        played += step.timePassed();
+    }
     const bool focusScreen = where == Where::Menu || where == Where::About || where == Where::HowToPlay;
     const int key = step.keycode();
     switch (step.kind()) {
@@ -633,7 +712,7 @@ void ScriptMaker::follow(const Step& step) {
             } else if (focusScreen && isPressKey(key)) {
                 pressFocused();
             } else if (where == Where::Playing && key == ALLEGRO_KEY_I && !paused) {
-                secondsPlayed = gameSeconds + 1;
+                declared = true;
             } else if (focusScreen && key == ALLEGRO_KEY_TAB) {
                 moveFocus(step.modifiers() & ALLEGRO_KEYMOD_SHIFT ? -1 : 1);
             } else if (focusScreen && (key == ALLEGRO_KEY_UP || key == ALLEGRO_KEY_DOWN)) {
@@ -717,7 +796,9 @@ void ScriptMaker::pressFocused() {
 }
 
 // A game under way, as far as the player can tell.
-bool ScriptMaker::canPause() const { return where == Where::Playing && !paused && secondsPlayed <= gameSeconds; }
+bool ScriptMaker::canPause() const { return where == Where::Playing && !paused && !over(); }
+
+bool ScriptMaker::over() const { return declared || played >= GameClock::gameTime; }
 
 void ScriptMaker::add(const Step& step) {
     steps.push_back(step);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/Step.h"
+#include "puzzle/GameClock.h"
 
 namespace kelvo::test {
 
@@ -24,10 +25,13 @@ namespace kelvo::test {
 // them impossible (the button or I) or the clock runs out. Games are paused
 // with P or Pause or by the window losing the focus; while paused the
 // player presses anything, and plays on with P, Pause, Space or a click, or
-// leaves. Now and then the player resizes the window or switches
-// fullscreen, at any moment: during the start sequence, while the crane
-// moves, on a verdict, in a pause, even between pointing at a button and
-// pressing it.
+// leaves. Time passes as the player waits, a second at a time, over the
+// frames, and in short waits close to the moments the shown seconds change;
+// there the player also pauses, many times in a row, in the last seconds of
+// a game too, for a blink, for seconds or for longer than a game. Now and
+// then the player resizes the window or switches fullscreen, at any moment:
+// during the start sequence, while the crane moves, on a verdict, in a
+// pause, even between pointing at a button and pressing it.
 class ScriptMaker {
 public:
     explicit ScriptMaker(std::uint64_t seed);
@@ -48,6 +52,11 @@ private:
     void leave();
     void gameMove();
     void pauseGame();
+    void pauseSpree();
+    int pauseMilliseconds();
+    void waitNearSecond();
+    void runToLastSeconds();
+    bool over() const;
     void playOn();
     void stray();
     void strayKey();
@@ -92,9 +101,16 @@ private:
     // The held key goes down as the start sequence's first gap begins.
     bool holdPending = false;
     int mashing = 0;
-    int clockTicks = 0;
-    int secondsPlayed = 0;
+    // The most seconds the player lets pass at a time.
+    int secondsAtOnce = 1;
+    // The play time of the game, as the player can tell it: the time that
+    // passed while it was played and not paused.
+    GameClock::Span played = GameClock::Span::zero();
+    // The game was declared impossible.
+    bool declared = false;
     int patience = 40;
+    // Now and then the player lets the clock run down to its last seconds.
+    bool letsTimeRunOut = false;
     std::deque<int> plan;
     // The focused button's resting name ("sound" for either picture of the
     // switch), empty with no focus, and the how-to-play page.

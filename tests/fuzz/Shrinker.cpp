@@ -13,7 +13,7 @@ bool Shrinker::outOfTime() const { return std::chrono::steady_clock::now() > dea
 std::vector<Step> Shrinker::shrink(std::vector<Step> steps) {
     for (;;) {
         const std::size_t length = steps.size();
-        steps = fewerFrames(leaveOut(std::move(steps)));
+        steps = shorten(leaveOut(std::move(steps)));
         if (steps.size() == length || outOfTime()) {
             return steps;
         }
@@ -50,12 +50,12 @@ std::vector<Step> Shrinker::leaveOut(std::vector<Step> steps) {
     return steps;
 }
 
-// Cuts each frame burst down to the fewest frames that still fail, by
-// halving the range between a count known to pass (none at all, which
-// leaving out has tried) and one known to fail.
-std::vector<Step> Shrinker::fewerFrames(std::vector<Step> steps) {
+// Cuts each run of frames and each wait down to the fewest frames or
+// milliseconds that still fail, by halving the range between a count known
+// to pass (none at all, which leaving out has tried) and one known to fail.
+std::vector<Step> Shrinker::shorten(std::vector<Step> steps) {
     for (std::size_t i = 0; i < steps.size() && !outOfTime(); ++i) {
-        if (steps[i].kind() != Step::Kind::Frames) {
+        if (steps[i].kind() != Step::Kind::Frames && steps[i].kind() != Step::Kind::Wait) {
             continue;
         }
         int passes = 0;

@@ -11,9 +11,9 @@ namespace kelvo::test {
 // Shrinks a failing script to one that still fails the same way and from
 // which no single step can be left out (delta debugging, ddmin, with
 // complements only: steps are an order in time, and a part cut out of the
-// middle rarely fails alone). Frame bursts are then cut down to the fewest
-// frames that still fail. The search stops when its time is up, with the
-// shortest script found by then.
+// middle rarely fails alone). Runs of frames and waits are then cut down to
+// the fewest frames and milliseconds that still fail. The search stops when
+// its time is up, with the shortest script found by then.
 class Shrinker {
 public:
     using StillFails = std::function<bool(const std::vector<Step>&)>;
@@ -25,7 +25,7 @@ public:
 
 private:
     std::vector<Step> leaveOut(std::vector<Step> steps);
-    std::vector<Step> fewerFrames(std::vector<Step> steps);
+    std::vector<Step> shorten(std::vector<Step> steps);
     bool outOfTime() const;
 
     StillFails stillFails;

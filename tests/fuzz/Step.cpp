@@ -6,6 +6,8 @@
 
 #include <allegro5/keycodes.h>
 
+#include "app/KelvoGUI.h"
+
 namespace kelvo::test {
 
 namespace {
@@ -28,11 +30,11 @@ const std::pair<const char*, int> modifierNames[] = {
 };
 
 const std::pair<const char*, Step::Kind> wordKinds[] = {
-    {"anim", Step::Kind::Anim},       {"play", Step::Kind::Play},       {"draw", Step::Kind::Draw},
-    {"frames", Step::Kind::Frames},   {"rest", Step::Kind::Rest},       {"char", Step::Kind::KeyChar},
-    {"down", Step::Kind::KeyDown},    {"up", Step::Kind::KeyUp},        {"move", Step::Kind::MoveTo},
-    {"press", Step::Kind::Press},     {"release", Step::Kind::Release}, {"resize", Step::Kind::Resize},
-    {"switch", Step::Kind::SwitchOut},  // "switch out" or "switch in"
+    {"anim", Step::Kind::Anim},       {"play", Step::Kind::Play},       {"wait", Step::Kind::Wait},
+    {"draw", Step::Kind::Draw},       {"frames", Step::Kind::Frames},   {"rest", Step::Kind::Rest},
+    {"char", Step::Kind::KeyChar},    {"down", Step::Kind::KeyDown},    {"up", Step::Kind::KeyUp},
+    {"move", Step::Kind::MoveTo},     {"press", Step::Kind::Press},     {"release", Step::Kind::Release},
+    {"resize", Step::Kind::Resize},   {"switch", Step::Kind::SwitchOut},  // "switch out" or "switch in"
 };
 
 const char* const switchOutWord = "out";
@@ -71,6 +73,12 @@ Step Step::frames(int count) {
     return step;
 }
 
+Step Step::wait(int milliseconds) {
+    Step step(Kind::Wait);
+    step.count_ = milliseconds;
+    return step;
+}
+
 Step Step::key(Kind kind, int keycode, int modifiers) {
     Step step(kind);
     step.keycode_ = keycode;
@@ -98,6 +106,23 @@ Step Step::resize(int width, int height) {
     return step;
 }
 
+GameClock::Span Step::frameTime() {
+    return std::chrono::duration_cast<GameClock::Span>(std::chrono::duration<double>(1.0 / KelvoGUI::frameRate));
+}
+
+GameClock::Span Step::timePassed() const {
+    switch (kind_) {
+        case Kind::Play:
+            return std::chrono::seconds(1);
+        case Kind::Wait:
+            return std::chrono::milliseconds(count_);
+        case Kind::Frames:
+            return count_ * frameTime();
+        default:
+            return GameClock::Span::zero();
+    }
+}
+
 Step Step::withCount(int count) const {
     Step step = *this;
     step.count_ = count;
@@ -118,6 +143,11 @@ std::optional<Step> Step::parse(const std::string& line) {
             int count = 0;
             if (!(words >> count) || count < 1) return std::nullopt;
             return frames(count);
+        }
+        case Kind::Wait: {
+            int milliseconds = 0;
+            if (!(words >> milliseconds) || milliseconds < 1) return std::nullopt;
+            return wait(milliseconds);
         }
         case Kind::KeyChar:
         case Kind::KeyDown:
@@ -167,6 +197,7 @@ std::string Step::line() const {
     const std::string word = kindWord(kind_);
     switch (kind_) {
         case Kind::Frames:
+        case Kind::Wait:
             return word + " " + std::to_string(count_);
         case Kind::KeyChar:
         case Kind::KeyDown:

@@ -3,13 +3,19 @@
 #include <optional>
 #include <string>
 
+#include "puzzle/GameClock.h"
+
 namespace kelvo::test {
 
 // One line of a fuzz script: an event or a short run of them, in a form a
 // person can read and turn into a test. The lines are
-//   anim | play | draw          a tick of that timer (a draw tick alone asks
+//   anim | draw                 a tick of that timer (a draw tick alone asks
 //                               for a redraw but does not draw)
-//   frames N                    N times: a draw tick, then the redraw
+//   play                        a second passes; on the way the play timer
+//                               ticks at every moment the game set it for
+//   wait MS                     MS milliseconds pass, the same way
+//   frames N                    N times: a frame's time (1/120 s) passes the
+//                               same way, then a draw tick and the redraw
 //   rest                        no event waits: the loop draws what is due,
 //                               a waiting tick or what the player changed
 //   char K | down K | up K      a key event; K is Up, Down, Left, Right, A,
@@ -35,11 +41,12 @@ namespace kelvo::test {
 // handled as the main loop would handle them.
 class Step {
 public:
-    enum class Kind { Anim, Play, Draw, Frames, Rest, KeyChar, KeyDown, KeyUp, MoveTo, MoveAt, Press, Release, Resize,
-                      SwitchOut, SwitchIn };
+    enum class Kind { Anim, Play, Wait, Draw, Frames, Rest, KeyChar, KeyDown, KeyUp, MoveTo, MoveAt, Press, Release,
+                      Resize, SwitchOut, SwitchIn };
 
     static Step tick(Kind kind);
     static Step frames(int count);
+    static Step wait(int milliseconds);
     static Step key(Kind kind, int keycode, int modifiers = 0);
     static Step moveTo(const std::string& drawing);
     static Step moveAt(int x, int y);
@@ -49,6 +56,7 @@ public:
     std::string line() const;
 
     Kind kind() const { return kind_; }
+    // The frames of a run of frames, the milliseconds of a wait.
     int count() const { return count_; }
     int keycode() const { return keycode_; }
     int modifiers() const { return modifiers_; }
@@ -58,7 +66,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // The same step with a smaller frame count, for the shrinker.
+    // The time a frame of a run of frames takes: one at the game's frame
+    // rate, as near as the clock counts.
+    static GameClock::Span frameTime();
+    // The time that passes over the whole step: a second for play, the
+    // milliseconds of a wait, the frames' time of a run of frames, and none
+    // for any other step.
+    GameClock::Span timePassed() const;
+
+    // The same step with fewer frames or a shorter wait, for the shrinker.
     Step withCount(int count) const;
 
 private:

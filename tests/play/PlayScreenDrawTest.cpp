@@ -24,13 +24,6 @@ void paintSceneAlone(PlayScene& scene) {
     scene.screen->Screen::paint(window);
 }
 
-// Seconds gone from the game clock.
-void letSecondsPass(Puzzle& puzzle, int seconds) {
-    for (int i = 0; i < seconds; ++i) {
-        puzzle.tick();
-    }
-}
-
 // ---- the clock ----
 
 struct ClockCase {
@@ -48,8 +41,7 @@ TEST(PlayScreenDraw, ClockShowsTheSecondsLeftInTwoPlacesInRedCentredOverTheScene
         SCOPED_TRACE(c.secondsLeft);
         PlayScene scene;
         scene.startGame();
-        letSecondsPass(scene.puzzle(), 60 - c.secondsLeft);
-        ASSERT_FALSE(scene.puzzle().isGameOver());
+        scene.context.clockSeconds = c.secondsLeft;
         Canvas canvas;
 
         paintSceneAlone(scene);
@@ -87,7 +79,7 @@ TEST(PlayScreenDraw, ClockShowsTheSecondsLeftInTwoPlacesInRedCentredOverTheScene
 TEST(PlayScreenDraw, ClockIsStillDrawnWithItsLastValueAfterTheGame) {
     PlayScene scene;
     scene.startGame();
-    letSecondsPass(scene.puzzle(), 13);
+    scene.context.clockSeconds = 47;
     scene.puzzle().declareImpossible();
     Canvas canvas;
     scene.screen->draw();

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "puzzle/Countdown.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Wagon.h"
 #include "puzzle/WagonList.h"
@@ -320,7 +319,6 @@ std::string visibleState(Puzzle& puzzle) {
     text += puzzle.isHolding() ? " holding" : " empty crane";
     text += puzzle.isGameOver() ? ", over" : ", under way";
     text += puzzle.isWon() ? ", won" : ", not won";
-    text += ", clock " + std::to_string(puzzle.getCountdown().secondsLeft());
     text += ", count " + std::to_string(puzzle.getWagonCount());
     text += ", outgoing";
     for (std::int32_t i = 0; i < puzzle.outgoingList().size(); ++i) {
@@ -379,10 +377,9 @@ TEST(ShuntingSearchTest, TwoThreeFourFiveOneParksWagonOneWhileTheOthersLeave) {
 // ---------------------------------------------------------------------------
 // The puzzle.
 
-TEST(PuzzleTest, NewPuzzleIsIdleWithFiveWagonsAndAFullClock) {
+TEST(PuzzleTest, NewPuzzleIsIdleWithFiveWagons) {
     Puzzle puzzle;
     EXPECT_EQ(puzzle.getWagonCount(), 5);
-    EXPECT_EQ(puzzle.getCountdown().secondsLeft(), 60);
     EXPECT_TRUE(puzzle.isGameOver());
     EXPECT_FALSE(puzzle.isWon());
     EXPECT_FALSE(puzzle.isHolding());
@@ -663,8 +660,6 @@ TEST(PuzzleTest, RefusedMovesReturnFalseAndChangeNothing) {
         SCOPED_TRACE(c.what);
         Puzzle puzzle;
         startNewGame(puzzle);
-        puzzle.restartCountdown();
-        puzzle.tick();
         makeAll(puzzle, c.before);
         const std::string before = visibleState(puzzle);
 
@@ -727,35 +722,21 @@ TEST(PuzzleTest, DeclaringImpossibleWinsExactlyWhenNoMovesReachTheOrder) {
     }
 }
 
-TEST(PuzzleTest, RestartCountdownGivesSixtySecondsAgain) {
-    Puzzle puzzle;
-    startNewGame(puzzle);
-    puzzle.restartCountdown();
-    for (int i = 0; i < 3; ++i) puzzle.tick();
-    EXPECT_EQ(puzzle.getCountdown().secondsLeft(), 57);
-    puzzle.restartCountdown();
-    EXPECT_EQ(puzzle.getCountdown().secondsLeft(), 60);
-}
-
-TEST(PuzzleTest, ClockEndsTheGameOnTheTickAfterItReachesZero) {
+TEST(PuzzleTest, TheTimeRunningOutLosesTheGameWhateverItsState) {
     Puzzle puzzle;
     leaveOutcome(puzzle, true);
     startNewGame(puzzle);
-    puzzle.restartCountdown();
-    ASSERT_EQ(puzzle.getCountdown().secondsLeft(), 60);
-    for (std::int32_t left = 59; left >= 0; --left) {
-        puzzle.tick();
-        ASSERT_EQ(puzzle.getCountdown().secondsLeft(), left);
-        ASSERT_FALSE(puzzle.isGameOver()) << left << " seconds left";
-    }
-    EXPECT_TRUE(puzzle.isWon());
-    EXPECT_EQ(puzzle.outgoingList().size(), 5);
+    ASSERT_TRUE(puzzle.takeFromIncoming());
+    ASSERT_TRUE(puzzle.dropOnSiding());
+    ASSERT_TRUE(puzzle.takeFromIncoming());
 
-    puzzle.tick();
+    puzzle.timeUp();
+
     EXPECT_TRUE(puzzle.isGameOver());
     EXPECT_FALSE(puzzle.isWon());
-    EXPECT_EQ(puzzle.getCountdown().secondsLeft(), 0);
+    EXPECT_EQ(puzzle.getOutcome(), GameOutcome::OutOfTime);
     EXPECT_EQ(puzzle.outgoingList().size(), 0);
+    EXPECT_TRUE(puzzle.sidingList().empty());
     EXPECT_FALSE(puzzle.takeFromIncoming());
 }
 
@@ -808,13 +789,10 @@ TEST(PuzzleTest, LateMovesAfterTheEndDoNotReachTheNextGame) {
             SCOPED_TRACE(std::string(endingName) + ", " + late.what);
             Puzzle puzzle;
             startNewGame(puzzle);
-            puzzle.restartCountdown();
             makeAll(puzzle, late.during);
 
             switch (ending) {
-                case Ending::ClockRanOut:
-                    for (int i = 0; i < 61; ++i) puzzle.tick();
-                    break;
+                case Ending::ClockRanOut: puzzle.timeUp(); break;
                 case Ending::DeclaredImpossible: puzzle.declareImpossible(); break;
                 case Ending::PlayerLeft: puzzle.finishGame(); break;
             }

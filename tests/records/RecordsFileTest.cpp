@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "puzzle/GameClock.h"
 #include "puzzle/GameOutcome.h"
 #include "records/Records.h"
 #include "records/RecordsFile.h"
@@ -29,12 +30,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char* const heading = "# Movra's finished games, oldest first: how each ended and the seconds it took\n";
+
 // The records as their file lists them, so that a failure shows them.
 std::string listed(const Records& records) {
     const char* const names[] = {"formed", "impossible-right", "impossible-wrong", "wrong-order", "out-of-time", "left"};
     std::string text;
     for (const GameResult& game : records.games()) {
-        text += std::string(names[static_cast<int>(game.outcome)]) + " " + std::to_string(game.secondsLeft) + "\n";
+        text += std::string(names[static_cast<int>(game.outcome)]) + " " + std::to_string(game.tenthsPlayed / 10) +
+                "." + std::to_string(game.tenthsPlayed % 10) + "\n";
     }
     return text;
 }
@@ -47,25 +51,27 @@ Records recordsOf(const std::vector<GameResult>& games) {
     return records;
 }
 
-// Every ending, and the ends of the clock.
+// Every ending, and the ends of the clock's minute.
 Records everyEnding() {
-    return recordsOf({{GameOutcome::Formed, 42},
+    return recordsOf({{GameOutcome::Formed, 163},
                       {GameOutcome::ImpossibleRight, 37},
-                      {GameOutcome::ImpossibleWrong, 12},
-                      {GameOutcome::WrongOrder, 0},
-                      {GameOutcome::OutOfTime, 0},
-                      {GameOutcome::Left, 25},
-                      {GameOutcome::Formed, 60},
+                      {GameOutcome::ImpossibleWrong, 412},
+                      {GameOutcome::WrongOrder, 600},
+                      {GameOutcome::OutOfTime, 600},
+                      {GameOutcome::Left, 0},
+                      {GameOutcome::Formed, 600},
                       {GameOutcome::Formed, 0}});
 }
 const char* const everyEndingListed =
-    "formed 42\nimpossible-right 37\nimpossible-wrong 12\nwrong-order 0\nout-of-time 0\nleft 25\nformed 60\nformed 0\n";
+    "formed 16.3\nimpossible-right 3.7\nimpossible-wrong 41.2\nwrong-order 60.0\nout-of-time 60.0\nleft 0.0\n"
+    "formed 60.0\nformed 0.0\n";
 
-// Many more games than one write or one read takes.
+// Many more games than one write or one read takes, each on the file's
+// longest line: "impossible-right 60.0", 22 bytes with its line end.
 Records manyGames(std::size_t count) {
     Records records;
     for (std::size_t game = 0; game < count; ++game) {
-        records.add({GameOutcome::ImpossibleRight, 60});
+        records.add({GameOutcome::ImpossibleRight, GameClock::gameTenths});
     }
     return records;
 }
@@ -167,6 +173,24 @@ protected:
     }
     std::string path() const { return (folder / "movra" / "records").string(); }
 
+    // Reads a damaged file: it is kept aside as it was, one line says why
+    // and where, and new records begin.
+    void expectKeptAside(const std::string& text, const std::string& complaint) {
+        fs::remove_all(folder / "movra");
+        put(text);
+        std::ostringstream complaints;
+        const std::optional<Records> read = RecordsFile(path()).read(complaints);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->played(), 0);
+        const std::string said = complaints.str();
+        EXPECT_TRUE(isOneLine(said)) << said;
+        EXPECT_EQ(said.rfind("movra: " + path() + ": ", 0), 0u) << said;
+        EXPECT_NE(said.find(complaint), std::string::npos) << said;
+        EXPECT_NE(said.find("kept aside as " + path() + ".damaged,"), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(path()));
+        EXPECT_TRUE(fileText(path() + ".damaged") == text) << "the damaged file is kept as it was";
+    }
+
     fs::path folder;
 };
 
@@ -179,7 +203,7 @@ TEST_F(RecordsFileTest, WritesEveryGameInFoldersItMakesAndReadsThemBack) {
     const std::string text = fileText(nested);
     const auto firstLineEnd = text.find('\n');
     ASSERT_NE(firstLineEnd, std::string::npos);
-    EXPECT_EQ(text[0], '#') << "the first line tells what the file is";
+    EXPECT_EQ(text.substr(0, firstLineEnd + 1), heading) << "the first line tells what the file is";
     EXPECT_EQ(text.substr(firstLineEnd + 1), everyEndingListed);
     struct stat status {};
     ASSERT_EQ(stat(nested.c_str(), &status), 0);
@@ -191,7 +215,7 @@ TEST_F(RecordsFileTest, WritesEveryGameInFoldersItMakesAndReadsThemBack) {
     EXPECT_EQ(listed(*read), everyEndingListed);
     EXPECT_EQ(read->played(), 8);
     EXPECT_EQ(read->won(), 4);
-    EXPECT_EQ(read->bestSecondsLeft(), 60);
+    EXPECT_EQ(read->bestTenths(), 0);
     EXPECT_EQ(read->currentRun(), 2);
     EXPECT_EQ(read->bestRun(), 2);
     EXPECT_EQ(complaints.str(), "");
@@ -204,19 +228,92 @@ TEST_F(RecordsFileTest, AWriteReplacesTheWholeFile) {
     ASSERT_TRUE(file.write(recordsOf({{GameOutcome::Left, 3}}), complaints)) << complaints.str();
     const std::optional<Records> read = file.read(complaints);
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(listed(*read), "left 3\n");
+    EXPECT_EQ(listed(*read), "left 0.3\n");
     EXPECT_EQ(complaints.str(), "");
 }
 
 TEST_F(RecordsFileTest, ReadsPastCommentsBlankLinesAndTrailingSpaces) {
-    const std::string text = "# Movra\n\nformed 42  \r\n   \n# a note\nleft 0\t\r\nimpossible-right 37";
+    const std::string text = "# Movra\n\nformed 16.3  \r\n   \n# a note\nleft 0.0\t\r\nimpossible-right 3.7";
     put(text);
     std::ostringstream complaints;
     const std::optional<Records> read = RecordsFile(path()).read(complaints);
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(listed(*read), "formed 42\nleft 0\nimpossible-right 37\n");
+    EXPECT_EQ(listed(*read), "formed 16.3\nleft 0.0\nimpossible-right 3.7\n");
     EXPECT_EQ(complaints.str(), "");
     EXPECT_EQ(snapshot(folder), (std::map<std::string, std::string>{{"movra", "folder"}, {"movra/records", text}}));
+}
+
+// Every tenth of the clock's minute, with every ending, comes back from the
+// file as it went in, and writing what was read makes the same file again.
+TEST_F(RecordsFileTest, WhatIsWrittenReadsBackTheSame) {
+    const int endingCount = static_cast<int>(GameOutcome::Left) + 1;
+    Records written;
+    for (int tenths = GameClock::gameTenths; tenths >= 0; --tenths) {
+        written.add({static_cast<GameOutcome>(tenths % endingCount), tenths});
+    }
+    const RecordsFile file(path());
+    std::ostringstream complaints;
+    ASSERT_TRUE(file.write(written, complaints)) << complaints.str();
+    const std::string text = fileText(path());
+
+    const std::optional<Records> read = file.read(complaints);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(listed(*read), listed(written));
+    EXPECT_TRUE(read->games() == written.games());
+    EXPECT_EQ(read->played(), written.played());
+    EXPECT_EQ(read->won(), written.won());
+    EXPECT_EQ(read->bestTenths(), 0);
+    EXPECT_EQ(read->currentRun(), written.currentRun());
+    EXPECT_EQ(read->bestRun(), written.bestRun());
+
+    ASSERT_TRUE(file.write(*read, complaints)) << complaints.str();
+    EXPECT_EQ(fileText(path()), text);
+    EXPECT_EQ(complaints.str(), "");
+}
+
+// The earlier version kept the whole seconds left on the clock. Nothing a
+// player has is lost: such a file reads whole, each game taking the rest of
+// the minute, a file in both forms reads line by line, and the next write
+// puts every game in the new form.
+TEST_F(RecordsFileTest, FilesOfTheEarlierVersionReadWholeAndAreWrittenInTheNewForm) {
+    struct Earlier {
+        const char* what;
+        std::string text;
+        const char* listed;
+        std::optional<int> best;
+    };
+    const Earlier files[] = {
+        {"every ending, under the earlier heading",
+         "# Movra's finished games, oldest first: how each ended and the seconds left\n"
+         "formed 42\nimpossible-right 37\nimpossible-wrong 12\nwrong-order 0\nout-of-time 0\nleft 25\nformed 60\n"
+         "formed 0\n",
+         "formed 18.0\nimpossible-right 23.0\nimpossible-wrong 48.0\nwrong-order 60.0\nout-of-time 60.0\nleft 35.0\n"
+         "formed 0.0\nformed 60.0\n",
+         0},
+        {"one digit", "formed 7\nleft 5\n", "formed 53.0\nleft 55.0\n", 530},
+        {"no formed order", "impossible-right 59\nleft 60\n", "impossible-right 1.0\nleft 0.0\n", std::nullopt},
+        {"both forms",
+         "# Movra's finished games, oldest first: how each ended and the seconds left\n"
+         "formed 42\nformed 17.5\nleft 60\nformed 18.0\nimpossible-right 0.4\nout-of-time 0\nformed 18\n",
+         "formed 18.0\nformed 17.5\nleft 0.0\nformed 18.0\nimpossible-right 0.4\nout-of-time 60.0\nformed 42.0\n", 175},
+    };
+    for (const Earlier& earlier : files) {
+        SCOPED_TRACE(earlier.what);
+        fs::remove_all(folder / "movra");
+        put(earlier.text);
+        const RecordsFile file(path());
+        std::ostringstream complaints;
+        const std::optional<Records> read = file.read(complaints);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(listed(*read), earlier.listed);
+        EXPECT_EQ(read->bestTenths(), earlier.best);
+        EXPECT_EQ(snapshot(folder / "movra"), (std::map<std::string, std::string>{{"records", earlier.text}}))
+            << "nothing is kept aside";
+
+        ASSERT_TRUE(file.write(*read, complaints));
+        EXPECT_EQ(fileText(path()), heading + std::string(earlier.listed));
+        EXPECT_EQ(complaints.str(), "");
+    }
 }
 
 // Every first run finds no file, and no folder either; that is no fault.
@@ -244,33 +341,54 @@ TEST_F(RecordsFileTest, ADamagedFileIsKeptAsideAndNewRecordsBegin) {
     };
     const Damaged damaged[] = {
         {"garbage", std::string("\x89\x00\xff\x13garbage\x01\n\x7f", 14), "line 1 is not understood"},
-        {"an unknown ending", "formed 42\nwon 42\n", "line 2 is not understood"},
-        {"an ending in capitals", "Formed 42\n", "line 1 is not understood"},
+        {"an unknown ending", "formed 16.3\nwon 16.3\n", "line 2 is not understood"},
+        {"an ending in capitals", "Formed 16.3\n", "line 1 is not understood"},
         {"no seconds", "# c\n\nformed\n", "line 3 is not understood"},
         {"a word cut short", "formed 42\nimpossible-\n", "line 2 is not understood"},
-        {"two spaces", "formed  42\n", "line 1 is not understood"},
-        {"a third figure", "formed 42 7\n", "line 1 is not understood"},
-        {"negative seconds", "left -1\n", "line 1 is not understood"},
+        {"two spaces", "formed  16.3\n", "line 1 is not understood"},
+        {"a third figure", "formed 16.3 7\n", "line 1 is not understood"},
         {"a settings file", "width=1600\nheight=800\n", "line 1 is not understood"},
-        {"more seconds than the clock has", "formed 60\nformed 61\n", "line 2 has seconds out of range"},
-        {"a figure no int holds", "left 99999999999999999999\n", "line 1 has seconds out of range"},
         {"far too long", std::string(RecordsFile::maxFileSize + 1, '#'), "is far too long"},
     };
     for (const Damaged& file : damaged) {
         SCOPED_TRACE(file.what);
-        fs::remove_all(folder / "movra");
-        put(file.text);
-        std::ostringstream complaints;
-        const std::optional<Records> read = RecordsFile(path()).read(complaints);
-        ASSERT_TRUE(read.has_value());
-        EXPECT_EQ(read->played(), 0);
-        const std::string said = complaints.str();
-        EXPECT_TRUE(isOneLine(said)) << said;
-        EXPECT_EQ(said.rfind("movra: " + path() + ": ", 0), 0u) << said;
-        EXPECT_NE(said.find(file.complaint), std::string::npos) << said;
-        EXPECT_NE(said.find("kept aside as " + path() + ".damaged,"), std::string::npos) << said;
-        EXPECT_FALSE(fs::exists(path()));
-        EXPECT_TRUE(fileText(path() + ".damaged") == file.text) << "the damaged file is kept as it was";
+        expectKeptAside(file.text, file.complaint);
+    }
+}
+
+// The game writes seconds with one tenth, and its earlier version wrote
+// whole seconds left, both within the clock's minute; any other figure is
+// damage.
+TEST_F(RecordsFileTest, AFigureOfNeitherFormIsDamage) {
+    struct Figure {
+        const char* figure;
+        const char* complaint;
+    };
+    const Figure figures[] = {
+        {"1.25", "is not understood"},
+        {".5", "is not understood"},
+        {"5.", "is not understood"},
+        {".", "is not understood"},
+        {"12.3.4", "is not understood"},
+        {"1,5", "is not understood"},
+        {"1.x", "is not understood"},
+        {"5 .0", "is not understood"},
+        {"-1.0", "is not understood"},
+        {"-1", "is not understood"},
+        {"+5", "is not understood"},
+        {"1e1", "is not understood"},
+        {"60.1", "has seconds out of range"},
+        {"99.9", "has seconds out of range"},
+        {"100.0", "has seconds out of range"},
+        {"61", "has seconds out of range"},
+        {"100", "has seconds out of range"},
+        {"99999999999999999999", "has seconds out of range"},
+        {"99999999999999999999.0", "has seconds out of range"},
+    };
+    for (const Figure& figure : figures) {
+        SCOPED_TRACE(figure.figure);
+        expectKeptAside("formed 16.3\nleft " + std::string(figure.figure) + "\n",
+                        "line 2 " + std::string(figure.complaint));
     }
 }
 
@@ -339,7 +457,7 @@ std::string readAsNobody(const std::string& file) {
 }
 
 TEST_F(RecordsFileTest, AFileWithoutLeaveToReadIsLeftAloneAndGivesNothing) {
-    put("formed 42\n");
+    put("formed 16.3\n");
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(folder / "movra", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(path(), fs::perms::none);
@@ -351,7 +469,7 @@ TEST_F(RecordsFileTest, AFileWithoutLeaveToReadIsLeftAloneAndGivesNothing) {
 }
 
 TEST_F(RecordsFileTest, ADamagedFileThatCannotBeKeptAsideIsLeftAloneAndGivesNothing) {
-    put("formed 42\nformed 61\n");
+    put("formed 16.3\nformed 60.1\n");
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     // Readable by anyone, in a folder where no one but root can add a name.
     fs::permissions(folder / "movra", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -416,9 +534,9 @@ TEST_F(RecordsFileTest, AWriteThatCannotBeDoneLeavesEverythingAsItWasAndSaysOneL
         {"records too long to read back", "movra/records",
          [](const fs::path& folder) {
              fs::create_directories(folder / "movra");
-             std::ofstream(folder / "movra" / "records") << "formed 42\n";
+             std::ofstream(folder / "movra" / "records") << "formed 16.3\n";
          },
-         RecordsFile::maxFileSize / 20 + 1, "would grow too long to read back; the file is left as it was"},
+         RecordsFile::maxFileSize / 22 + 1, "would grow too long to read back; the file is left as it was"},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.what);

@@ -1,29 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "puzzle/GameClock.h"
 #include "puzzle/GameOutcome.h"
 #include "records/Records.h"
 
 namespace kelvo {
 
-// A failure shows a game as the records file would say it.
+// A failure shows a game by its ending's word in the records file and the
+// tenths it took, which may lie outside the clock's minute.
 void PrintTo(const GameResult& game, std::ostream* out) {
     const char* const names[] = {"formed", "impossible-right", "impossible-wrong", "wrong-order", "out-of-time", "left"};
-    *out << names[static_cast<int>(game.outcome)] << " " << game.secondsLeft;
+    *out << names[static_cast<int>(game.outcome)] << " in " << game.tenthsPlayed << " tenths";
 }
 
 namespace {
 
-constexpr GameResult formed(int seconds) { return {GameOutcome::Formed, seconds}; }
-constexpr GameResult impossibleRight(int seconds) { return {GameOutcome::ImpossibleRight, seconds}; }
-constexpr GameResult impossibleWrong(int seconds) { return {GameOutcome::ImpossibleWrong, seconds}; }
-constexpr GameResult wrongOrder(int seconds) { return {GameOutcome::WrongOrder, seconds}; }
-constexpr GameResult outOfTime() { return {GameOutcome::OutOfTime, 0}; }
-constexpr GameResult left(int seconds) { return {GameOutcome::Left, seconds}; }
+constexpr GameResult formed(int tenths) { return {GameOutcome::Formed, tenths}; }
+constexpr GameResult impossibleRight(int tenths) { return {GameOutcome::ImpossibleRight, tenths}; }
+constexpr GameResult impossibleWrong(int tenths) { return {GameOutcome::ImpossibleWrong, tenths}; }
+constexpr GameResult wrongOrder(int tenths) { return {GameOutcome::WrongOrder, tenths}; }
+constexpr GameResult outOfTime() { return {GameOutcome::OutOfTime, GameClock::gameTenths}; }
+constexpr GameResult left(int tenths) { return {GameOutcome::Left, tenths}; }
 
 Records recordsOf(const std::vector<GameResult>& games) {
     Records records;
@@ -45,21 +48,21 @@ TEST(RecordsTest, TheFiguresFollowTheGamesAsTheyEnd) {
     };
     const Case cases[] = {
         {"no games yet", {}, 0, 0, std::nullopt, 0, 0},
-        {"one formed order", {formed(42)}, 1, 1, 42, 1, 1},
-        {"a formed order with no second left is still timed", {formed(0)}, 1, 1, 0, 1, 1},
-        {"a game left is played, not won", {left(25)}, 1, 0, std::nullopt, 0, 0},
+        {"one formed order", {formed(163)}, 1, 1, 163, 1, 1},
+        {"a formed order in the minute's last tenth is still timed", {formed(600)}, 1, 1, 600, 1, 1},
+        {"a game left is played, not won", {left(250)}, 1, 0, std::nullopt, 0, 0},
         {"an impossible order called impossible is won but not timed", {impossibleRight(37)}, 1, 1, std::nullopt, 1, 1},
         {"every wrong ending breaks the run",
-         {formed(10), impossibleRight(50), impossibleWrong(12), formed(20), wrongOrder(0), formed(30), outOfTime(),
-          formed(40), left(25)},
-         9, 5, 40, 0, 2},
+         {formed(500), impossibleRight(100), impossibleWrong(480), formed(400), wrongOrder(600), formed(300),
+          outOfTime(), formed(200), left(350)},
+         9, 5, 200, 0, 2},
         {"a run up to the latest game",
-         {impossibleWrong(5), formed(3), formed(1), impossibleRight(60), formed(2)}, 5, 4, 3, 4, 4},
+         {impossibleWrong(550), formed(570), formed(590), impossibleRight(0), formed(580)}, 5, 4, 570, 4, 4},
         {"the best run is an earlier one",
-         {formed(1), formed(2), formed(3), left(0), impossibleRight(9), formed(4)}, 6, 5, 4, 2, 3},
+         {formed(590), formed(580), formed(570), left(600), impossibleRight(510), formed(560)}, 6, 5, 560, 2, 3},
         {"the best time stays with an earlier formed order",
-         {formed(30), impossibleRight(60), formed(10)}, 3, 3, 30, 3, 3},
-        {"leaving a game breaks the run", {formed(5), left(60), formed(5)}, 3, 2, 5, 1, 1},
+         {formed(300), impossibleRight(0), formed(500)}, 3, 3, 300, 3, 3},
+        {"leaving a game breaks the run", {formed(550), left(0), formed(550)}, 3, 2, 550, 1, 1},
     };
     for (const Case& sequence : cases) {
         SCOPED_TRACE(sequence.what);
@@ -67,14 +70,14 @@ TEST(RecordsTest, TheFiguresFollowTheGamesAsTheyEnd) {
         EXPECT_EQ(records.games(), sequence.games);
         EXPECT_EQ(records.played(), sequence.played);
         EXPECT_EQ(records.won(), sequence.won);
-        EXPECT_EQ(records.bestSecondsLeft(), sequence.best);
+        EXPECT_EQ(records.bestTenths(), sequence.best);
         EXPECT_EQ(records.currentRun(), sequence.currentRun);
         EXPECT_EQ(records.bestRun(), sequence.bestRun);
     }
 }
 
 // Only a formed order strictly faster than every formed order before it is
-// a new best; the first one ever is.
+// a new best; the first one ever is, however slow.
 TEST(RecordsTest, AddingTellsWhenAGameSetsANewBestTime) {
     struct Step {
         GameResult game;
@@ -82,46 +85,52 @@ TEST(RecordsTest, AddingTellsWhenAGameSetsANewBestTime) {
         std::optional<int> best;
     };
     const Step steps[] = {
-        {impossibleRight(60), false, std::nullopt},
-        {left(50), false, std::nullopt},
+        {impossibleRight(0), false, std::nullopt},
+        {left(10), false, std::nullopt},
+        {formed(600), true, 600},
+        {formed(600), false, 600},
+        {formed(599), true, 599},
+        {formed(599), false, 599},
+        {impossibleRight(0), false, 599},
+        {impossibleWrong(0), false, 599},
+        {wrongOrder(0), false, 599},
+        {outOfTime(), false, 599},
+        {left(0), false, 599},
+        {formed(163), true, 163},
+        {formed(164), false, 163},
+        {formed(162), true, 162},
         {formed(0), true, 0},
         {formed(0), false, 0},
-        {formed(1), true, 1},
-        {formed(1), false, 1},
-        {impossibleRight(60), false, 1},
-        {impossibleWrong(60), false, 1},
-        {wrongOrder(60), false, 1},
-        {outOfTime(), false, 1},
-        {left(60), false, 1},
-        {formed(59), true, 59},
-        {formed(58), false, 59},
-        {formed(60), true, 60},
-        {formed(60), false, 60},
     };
     Records records;
     int number = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE("game " + std::to_string(++number));
         EXPECT_EQ(records.add(step.game), step.newBest);
-        EXPECT_EQ(records.bestSecondsLeft(), step.best);
+        EXPECT_EQ(records.bestTenths(), step.best);
     }
     EXPECT_EQ(records.played(), number);
 }
 
-// The clock shows 0 to 60 seconds; what the file cannot hold is not kept.
-TEST(RecordsTest, SecondsBeyondTheClockAreKeptAsTheNearestItShows) {
+// A game lasts no less than nothing and no more than the clock's minute;
+// what the file cannot hold is not kept.
+TEST(RecordsTest, TimesBeyondTheMinuteAreKeptAsTheNearestItHolds) {
     struct Step {
         GameResult game;
         GameResult kept;
         bool newBest;
     };
     const Step steps[] = {
-        {formed(75), formed(60), true},
-        {formed(60), formed(60), false},
-        {formed(1000), formed(60), false},
-        {left(-3), left(0), false},
+        {formed(6000), formed(600), true},
+        {formed(601), formed(600), false},
+        {formed(-5), formed(0), true},
+        {formed(0), formed(0), false},
+        {formed(-1000), formed(0), false},
+        {left(750), left(600), false},
         {outOfTime(), outOfTime(), false},
-        {impossibleWrong(61), impossibleWrong(60), false},
+        {impossibleWrong(601), impossibleWrong(600), false},
+        {impossibleRight(std::numeric_limits<int>::min()), impossibleRight(0), false},
+        {wrongOrder(std::numeric_limits<int>::max()), wrongOrder(600), false},
     };
     Records records;
     for (const Step& step : steps) {
@@ -129,7 +138,7 @@ TEST(RecordsTest, SecondsBeyondTheClockAreKeptAsTheNearestItShows) {
         EXPECT_EQ(records.add(step.game), step.newBest);
         EXPECT_EQ(records.games().back(), step.kept);
     }
-    EXPECT_EQ(records.bestSecondsLeft(), 60);
+    EXPECT_EQ(records.bestTenths(), 0);
 }
 
 }  // namespace

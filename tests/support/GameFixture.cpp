@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -36,7 +37,8 @@ int keepLoaded(dl_phdr_info* info, size_t, void*) {
 
 }  // namespace
 
-void startQuietly(KelvoGUI& gui) {
+void startQuietly(KelvoGUI& gui, ManualClock& clock) {
+    gui.setClock(&clock);
     gui.init();
     al_stop_timer(gui.getDrawTimer());
     al_stop_timer(gui.getPlayTimer());
@@ -46,7 +48,7 @@ void startQuietly(KelvoGUI& gui) {
 
 void GameFixture::SetUp() {
     try {
-        startQuietly(gui);
+        startQuietly(gui, clock);
     } catch (const std::runtime_error& failure) {
         // fatal has released everything already.
         shutDown = true;
@@ -68,10 +70,16 @@ void GameFixture::animTick(int count) {
     }
 }
 
-void GameFixture::playTick(int count) {
-    for (int i = 0; i < count; ++i) {
-        gui.dispatch(timerTick(gui.getPlayTimer()));
+void GameFixture::clockTick() { gui.dispatch(timerTick(gui.getPlayTimer())); }
+
+void GameFixture::passTime(GameClock::Span span) {
+    const GameClock::Moment until = clock.moment + span;
+    while (clock.alarm && *clock.alarm <= until) {
+        clock.moment = std::max(clock.moment, *clock.alarm);
+        clock.alarm.reset();
+        clockTick();
     }
+    clock.moment = until;
 }
 
 void GameFixture::drawTick() { gui.dispatch(timerTick(gui.getDrawTimer())); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,13 +12,15 @@
 #include "app/KelvoGUI.h"
 #include "draw/IDrawing.h"
 #include "screens/Screen.h"
+#include "support/ManualClock.h"
 
 namespace kelvo::test {
 
 // The real application, started in the (virtual) window with the real
-// archive, with its three timers stopped: a test drives it by handing
-// events of its own making to dispatch(), one at a time, and every test
-// gets an application of its own, started and shut down again.
+// archive, with its three timers stopped and its time kept by the test: a
+// test drives it by handing events of its own making to dispatch(), one at
+// a time, and every test gets an application of its own, started and shut
+// down again.
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -25,8 +28,12 @@ protected:
 
     // Events as the library delivers them.
     void animTick(int count = 1);
-    void playTick(int count = 1);
+    // A tick of the play timer, whenever it comes.
+    void clockTick();
     void drawTick();
+    // Time goes on, and the play timer ticks whenever the game set it to.
+    void passTime(GameClock::Span span);
+    void passSeconds(int seconds) { passTime(std::chrono::seconds(seconds)); }
     // One redraw, as the loop makes it: the events that the library queued
     // meanwhile are taken first, since a redraw waits for an empty queue.
     void frame(int count = 1);
@@ -62,12 +69,13 @@ protected:
     // Whether the screen holds the drawing and shows it.
     bool shows(int screenId, const std::string& name);
 
-    int secondsLeft() const { return gui.puzzle.getCountdown().secondsLeft(); }
+    int secondsLeft() const { return gui.secondsShown(); }
 
     // A test that shuts the application down itself (or lets fatal do it)
     // says so, so that it is not shut down twice.
     void markShutDown() { shutDown = true; }
 
+    ManualClock clock;
     KelvoGUI gui;
 
 private:
@@ -75,8 +83,8 @@ private:
     bool shutDown = false;
 };
 
-// Starts an application and stops its timers; for tests that need an
-// application of their own besides the fixture's.
-void startQuietly(KelvoGUI& gui);
+// Starts an application on the given clock and stops its timers; for tests
+// that need an application of their own besides the fixture's.
+void startQuietly(KelvoGUI& gui, ManualClock& clock);
 
 }  // namespace kelvo::test

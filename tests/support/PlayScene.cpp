@@ -148,7 +148,6 @@ void PlayScene::startGame() {
         drawing(name)->setVisible(true);
     }
     game.startGame();
-    game.restartCountdown();
 }
 
 void PlayScene::leaveToMenu() {
@@ -252,11 +251,7 @@ void PlayScene::winGame() {
     }
 }
 
-void PlayScene::loseOnTime() {
-    while (!context.puzzle.isGameOver()) {
-        context.puzzle.tick();
-    }
-}
+void PlayScene::loseOnTime() { context.puzzle.timeUp(); }
 
 IDrawing* PlayScene::drawing(const std::string& name) const {
     IDrawing* found = screen->findDrawing(name);

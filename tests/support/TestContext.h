@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ public:
     void setMusic(int id) override;
     Screen* getScreen(int id) override;
     bool isPaused() const override { return paused; }
+    std::int32_t secondsShown() const override { return clockSeconds; }
 
     // Registers a drawing with a blank picture of the given size.
     Drawing* addDrawing(const std::string& name, Point position, int width, int height, int flags = 0,
@@ -44,6 +46,7 @@ public:
 
     std::vector<std::string> calls;
     bool paused = false;
+    std::int32_t clockSeconds = 60;
 
 private:
     std::vector<std::unique_ptr<Drawing>> ownedDrawings;

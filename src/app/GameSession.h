@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include <allegro5/allegro.h>
+
+#include "puzzle/GameClock.h"
+#include "records/RecordsFile.h"
+
+namespace kelvo {
+
+class IClock;
+class IContext;
+
+// One game's life, from the Start button to the return to the menu. Its
+// phase alone decides what a key, a click, a tick or a change of focus does
+// to the game. It owns the game clock and the pause, and hands each game
+// whose clock ran to the records as it ends.
+class GameSession {
+public:
+    enum class Phase {
+        // The menu and its pages: no game is under way.
+        NoGame,
+        // The transition screen stands for eight animation ticks,
+        Starting,
+        // the play screen flashes for one,
+        Flash,
+        // and the transition screen comes back for one more.
+        LastLook,
+        // The clock runs and the crane takes the player's moves.
+        Playing,
+        // Stacked on playing: the clock stands and the paused card hides the scene.
+        Paused,
+        // The game is over and its clock stands where the game ended.
+        Verdict,
+    };
+
+    // What a game asks of the application around it.
+    class Stage {
+    public:
+        // The start sequence switches screens without resetting them.
+        virtual void showDuringStart(int screenId) = 0;
+        // A pause began or ended; the music follows.
+        virtual void pauseChanged() = 0;
+
+    protected:
+        ~Stage() = default;
+    };
+
+    GameSession(IContext& context, Stage& stage) : context(context), stage(stage) {}
+
+    void setClock(IClock* source) { clock = source; }
+    void setPauseOnFocusLoss(bool pause) { pauseOnFocusLoss = pause; }
+    bool pausesOnFocusLoss() const { return pauseOnFocusLoss; }
+    // Without a file the records last this run only.
+    void keepRecordsIn(std::optional<RecordsFile> file) { recordsFile = std::move(file); }
+
+    // The puzzle holds a new game; its start sequence begins.
+    void begin();
+    void animationTick();
+    // The play timer's alarm for the clock's next second.
+    void clockTick();
+    // Keys, presses and the focus. True when the game took the event, which
+    // then reaches no screen.
+    bool handle(const ALLEGRO_EVENT& event);
+    // Catches up with the clock and the puzzle, before and after every event
+    // and frame: a game whose time is up, or that the player ended, gets its
+    // verdict and is recorded.
+    void follow();
+    // Back to the menu, or quitting: a game under way ends as left, and a
+    // pause with it.
+    void leave();
+
+    Phase phase() const { return current; }
+    bool isPaused() const { return current == Phase::Paused; }
+    bool inStartSequence() const;
+    // The start sequence's step, 1 to 11 while it runs and 12 otherwise.
+    int startStep() const;
+    // What the window's clock shows: 60 until the clock runs, then the whole
+    // seconds left as the loop last looked.
+    std::int32_t secondsShown() const { return shown; }
+    // The play time of the game whose clock runs or ran; none before that.
+    GameClock::Span played() const;
+
+private:
+    bool onKey(int keycode);
+    void startClock();
+    void pause();
+    void resume();
+    void reachVerdict(GameClock::Moment now);
+    void record(GameClock::Moment now);
+
+    IContext& context;
+    Stage& stage;
+    IClock* clock = nullptr;
+    std::optional<RecordsFile> recordsFile;
+    bool pauseOnFocusLoss = true;
+    // Whether the window has the focus, as far as it has said.
+    bool focused = true;
+
+    Phase current = Phase::NoGame;
+    int step = 0;
+    GameClock gameClock;
+    std::int32_t shown = GameClock::gameSeconds;
+};
+
+}  // namespace kelvo

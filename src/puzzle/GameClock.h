@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace kelvo {
+
+// The play time of one game, read off a monotonic clock. It runs only while
+// the game is played: it stands still in a pause and once the game is over,
+// so a pause of any length costs exactly the play time around it. Time is
+// counted in the clock's own units, never in seconds summed as fractions,
+// so that no pause can lose or gain a rounding.
+class GameClock {
+public:
+    using Moment = std::chrono::steady_clock::time_point;
+    using Span = std::chrono::steady_clock::duration;
+
+    static constexpr std::int32_t gameSeconds = 60;
+    static constexpr Span gameTime = std::chrono::seconds(gameSeconds);
+    // Records keep play time in tenths of a second.
+    static constexpr std::int32_t gameTenths = gameSeconds * 10;
+
+    // Runs from no play time at all.
+    void start(Moment now);
+    // Stands still from now on, for a pause or the game's end.
+    void stop(Moment now);
+    void resume(Moment now);
+
+    bool isRunning() const { return running; }
+    Span played(Moment now) const;
+    // Whole tenths of a second played, as the records keep them.
+    std::int32_t tenthsPlayed(Moment now) const;
+    // The whole seconds the window shows, counting down: 60 through the
+    // first second of play, 1 through the last, 0 once the time is up.
+    std::int32_t secondsShown(Moment now) const;
+    bool isUp(Moment now) const { return played(now) >= gameTime; }
+    // When the shown seconds change next, for a clock that runs.
+    Moment nextChange(Moment now) const;
+
+private:
+    // Play time banked before the clock last started or resumed.
+    Span banked = Span::zero();
+    Moment since{};
+    bool running = false;
+};
+
+}  // namespace kelvo
