@@ -205,7 +205,7 @@ def page_impossible(v):
 RECORD_MEANINGS = (
     "every game whose clock ran,\nwon, lost or left",
     "right answers: orders formed,\nimpossible ones called impossible",
-    "the most seconds left on the\nclock when an order was formed",
+    "the shortest time in which\nan order was formed",
     "right answers in a row, up to now",
     "the most right answers in a row",
 )

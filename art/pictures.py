@@ -55,11 +55,12 @@ NEW_BEST_W, NEW_BEST_H = 328, 84
 # The menu's board of records, drawn at (846, 172): right of the buttons,
 # below the sun and above the station's plates. The game writes each value
 # in DejaVu Sans Bold at 22 px, right-aligned on RECORDS_VALUE_RIGHT, the
-# text's top at the row's top, in the labels' colour (sp.RECORD_INK).
+# text's top at the row's top, in the labels' colour (sp.RECORD_INK). The
+# slots are wide enough for the longest time, "60.0 s", with room to spare.
 RECORDS_W, RECORDS_H = 336, 236
 RECORDS_ROW_TOPS = (64, 97, 130, 163, 196)
 RECORDS_VALUE_RIGHT = RECORDS_W - 26
-RECORDS_SLOT_X = 236
+RECORDS_SLOT_X = 214
 RECORDS_VALUE_SIZE = 22
 
 

@@ -86,7 +86,7 @@ def menu():
         "aaabackgroundMenu": (0, 0), "startF": (405, 263), "howToPlayF": (432, 355),
         "aboutF": (522, 445), "soundN": (1150, 10), "recordsBoard": RECORDS_AT,
     })
-    for y, value in zip(RECORD_VALUE_TOPS, ("12", "10", "41 s", "3", "7")):
+    for y, value in zip(RECORD_VALUE_TOPS, ("12", "10", "21.7 s", "3", "7")):
         write(screen, (RECORD_VALUES_RIGHT, y), value, 22, RECORD_COLOUR, "ra")
     return screen
 

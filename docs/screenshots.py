@@ -14,7 +14,6 @@ import desktop  # noqa: E402
 import harness  # noqa: E402
 import Xlib.X  # noqa: E402
 from test_games import shunting_plan  # noqa: E402
-from test_keyboard import SteadyPlayer  # noqa: E402
 
 WINDOW = (0, 0, 1200, 600)
 # The wanted order is drawn from the wall clock; starting the game at a fixed
@@ -22,24 +21,25 @@ WINDOW = (0, 0, 1200, 600)
 CLOCK_START = "@2026-03-14 15:09:26"
 AWAY = (600, 590)  # a place of the picture with no button under it
 
-# A player's earlier games, as the records file keeps them: 14 played, 11
-# won, a best time of 44 s, a run of 3 right answers going and a best of 4.
+# A player's earlier games, as the records file keeps them, each with the
+# seconds it took: 14 played, 11 won, a best time of 18.4 s, a run of 3
+# right answers going and a best of 4.
 PAST_GAMES = """\
-# Movra's finished games, oldest first: how each ended and the seconds left
-formed 38
-impossible-right 51
-impossible-wrong 40
-formed 44
-impossible-right 53
-formed 41
-impossible-right 49
-out-of-time 0
-formed 36
-impossible-right 55
-left 18
-formed 39
-impossible-right 47
-formed 42
+# Movra's finished games, oldest first: how each ended and the seconds it took
+formed 29.6
+impossible-right 9.1
+impossible-wrong 14.2
+formed 24.8
+impossible-right 6.5
+formed 22.3
+impossible-right 11.7
+out-of-time 60.0
+formed 18.4
+impossible-right 4.8
+left 41.5
+formed 20.9
+impossible-right 12.6
+formed 19.2
 """
 RECORDS_BOARD = (846, 172, 846 + 336, 172 + 236)
 # The game in progress: the order the menu's picture shows (3 leaves first,
@@ -50,14 +50,6 @@ SHOWN_ORDER = [3, 5, 4, 2, 1]
 MARGIN = 12
 PAUSED_CARD = ("images/statics/paused.png", 0, 0)
 NEW_BEST_BADGE = ("images/statics/newBest.png", 592, 132)
-
-
-class ScreenshotPlayer(SteadyPlayer):
-    """Follows each move to its end, as a key sent while the crane or a
-    wagon still moves is refused and the scene would be another. The game
-    runs at its own pace here, so the crane is free a moment after it stops."""
-
-    SETTLE = 0.3
 
 
 @contextlib.contextmanager
@@ -129,7 +121,7 @@ def play_and_pause(game, folder):
     """A game played the right way for its wanted order, half-way through,
     then the same game paused."""
     game_with_order(game, lambda order: order == SHOWN_ORDER, tries=100)
-    player = ScreenshotPlayer(game)
+    player = harness.Player(game)
     plan = shunting_plan(SHOWN_ORDER)
     for move in plan[:plan.index("fetch")]:
         getattr(player, move)()
@@ -160,7 +152,7 @@ def resized(folder):
         with running(display, game_class=desktop.ScaledGame) as game:
             game.resize(800, 400)
             order = game_with_order(game, lambda order: shunting_plan(order) is not None, tries=60)
-            player = ScreenshotPlayer(game)
+            player = harness.Player(game)
             for move in shunting_plan(order)[:2]:
                 getattr(player, move)()
             game.wait_still()
@@ -222,7 +214,7 @@ def form_an_order(game, tries=5):
     time. A busy machine may let the clock run out first, so it tries again."""
     for _ in range(tries):
         order = game_with_order(game, quick_to_form, tries=60)
-        player = ScreenshotPlayer(game)
+        player = harness.Player(game)
         for move in shunting_plan(order):
             getattr(player, move)()
         if shows(game, NEW_BEST_BADGE, timeout=5):
@@ -245,7 +237,7 @@ def verdicts(folder):
             back_to_menu(game)
 
             game_with_order(game, lambda order: shunting_plan(order) is not None)
-            player = ScreenshotPlayer(game)
+            player = harness.Player(game)
             player.press("a")
             player.press("Down")
             player.press("Up")
