@@ -26,4 +26,8 @@ bool Records::add(const GameResult& game) {
     return true;
 }
 
+std::string Records::tenthsAsSeconds(int tenths) {
+    return std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10);
+}
+
 }  // namespace kelvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "puzzle/GameOutcome.h"
@@ -28,6 +29,9 @@ public:
     // Right answers in a row up to the latest game; any other ending breaks it.
     int currentRun() const { return run; }
     int bestRun() const { return longestRun; }
+
+    // A time in tenths as the records file and the board write it: "16.3".
+    static std::string tenthsAsSeconds(int tenths);
 
 private:
     std::vector<GameResult> finished;

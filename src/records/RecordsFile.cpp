@@ -130,7 +130,7 @@ bool RecordsFile::write(const Records& records, std::ostream& complaints) const 
     std::string text = heading;
     for (const GameResult& game : records.games()) {
         text += endings[static_cast<std::size_t>(game.outcome)];
-        text += ' ' + std::to_string(game.tenthsPlayed / 10) + '.' + std::to_string(game.tenthsPlayed % 10) + '\n';
+        text += ' ' + Records::tenthsAsSeconds(game.tenthsPlayed) + '\n';
     }
     // What read would call damaged is never written.
     if (text.size() > maxFileSize) {

@@ -28,7 +28,7 @@ void MenuScreen::paint(Painter& painter) {
     const std::string values[] = {
         std::to_string(records.played()),
         std::to_string(records.won()),
-        best ? std::to_string(*best / 10) + '.' + std::to_string(*best % 10) + " s" : "\u2013",
+        best ? Records::tenthsAsSeconds(*best) + " s" : "\u2013",
         std::to_string(records.currentRun()),
         std::to_string(records.bestRun()),
     };

@@ -510,11 +510,6 @@ CRANE = {False: "images/movables/craneGreen.png", True: "images/movables/craneRe
 HOOK = (27, 497, 61, 535)
 
 
-def beside_the_clock(shot):
-    """The screen's pixels but the clock's, which changes on its own."""
-    return _without_clock(shot)
-
-
 def red_signal(shot, name):
     """Whether the signal shows red: its lamp's upper part, which the wagons
     passing in front never cover, is the red picture's."""
@@ -609,9 +604,9 @@ class Player:
     def send_until_moving(self, key, arrived=lambda shot: False):
         game = self.game
         for _ in range(self.TRIES):
-            before = beside_the_clock(game.screenshot())
+            before = _without_clock(game.screenshot())
             game.key(key, pause=0.0)
-            if game.wait_until(lambda shot: arrived(shot) or beside_the_clock(shot) != before, timeout=self.SEND_WAIT,
+            if game.wait_until(lambda shot: arrived(shot) or _without_clock(shot) != before, timeout=self.SEND_WAIT,
                                interval=self.INTERVAL):
                 return
         raise AssertionError("nothing moved after %s; the clock shows %s" % (key, self.clock()))
