@@ -210,9 +210,25 @@ void GameSession::leave() {
 }
 
 void GameSession::record(GameClock::Moment now) {
-    context.newBestTime = context.records.add({context.puzzle.getOutcome(), gameClock.tenthsPlayed(now)});
+    const GameResult game{context.puzzle.getOutcome(), gameClock.tenthsPlayed(now)};
+    // A new best time is one no copy of the game running beside this one
+    // has beaten either.
+    takeInOtherCopiesGames();
+    context.newBestTime = context.records.add(game);
     if (recordsFile) {
-        recordsFile->write(context.records, std::cerr);
+        recordsFile->add(game, std::cerr);
+    }
+}
+
+void GameSession::takeInOtherCopiesGames() {
+    if (!recordsFile || !recordsFile->changedSinceRead()) {
+        return;
+    }
+    if (std::optional<Records> kept = recordsFile->read(std::cerr)) {
+        context.records = std::move(*kept);
+    } else {
+        // It said why; this run's games stay on the board, and off the file.
+        recordsFile.reset();
     }
 }
 

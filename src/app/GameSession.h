@@ -72,6 +72,9 @@ public:
     // Back to the menu, or quitting: a game under way ends as left, and a
     // pause with it.
     void leave();
+    // Another copy of the game may have added its games to the records
+    // file; the records take them in.
+    void takeInOtherCopiesGames();
 
     Phase phase() const { return current; }
     bool isPaused() const { return current == Phase::Paused; }

@@ -330,6 +330,7 @@ void KelvoGUI::showScreen(int id) {
     switch (id) {
         case menuScreen:
             session.leave();
+            session.takeInOtherCopiesGames();
             setMusic(menuMusic);
             updateMusic();
             resetPlayDrawings();

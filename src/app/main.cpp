@@ -9,6 +9,7 @@
 #include "app/PixelMemory.h"
 #include "app/SettingsFile.h"
 #include "records/RecordsFile.h"
+#include "userfiles/UserFolders.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
             break;
     }
 
+    kelvo::UserFolders::dropRelative();
     kelvo::PixelMemory::install();
     std::optional<kelvo::SettingsFile> settingsFile;
     if (auto path = kelvo::SettingsFile::defaultPath()) {

@@ -5,10 +5,9 @@
 #include <cstring>
 #include <iterator>
 
-#include <unistd.h>
-
-#include "app/UserFile.h"
 #include "puzzle/GameClock.h"
+#include "userfiles/TextLines.h"
+#include "userfiles/UserFolders.h"
 
 namespace kelvo {
 
@@ -59,95 +58,96 @@ std::string understand(const std::string& line, Records& records) {
     return "";
 }
 
-// Gives the damaged file a name of its own in the same folder and returns
-// that name. Linking first means a kept file is never replaced: the link
-// fails where the name is taken, and the next name is tried.
-std::optional<std::string> keepAside(const std::string& path) {
-    for (int number = 1;; ++number) {
-        const std::string name = path + ".damaged" + (number == 1 ? "" : "-" + std::to_string(number));
-        if (link(path.c_str(), name.c_str()) == 0) {
-            if (unlink(path.c_str()) == 0) {
-                return name;
-            }
-            const int fault = errno;
-            unlink(name.c_str());
-            errno = fault;
-            return std::nullopt;
+// The first line that is not understood, as "line N " and what is wrong.
+std::string firstProblem(const std::string& text, Records& records) {
+    for (const TextLines::Line& line : TextLines::of(text)) {
+        if (line.isComment()) {
+            continue;
         }
-        if (errno != EEXIST) {
-            return std::nullopt;
+        const std::string problem = understand(line.text, records);
+        if (!problem.empty()) {
+            return "line " + std::to_string(line.number) + " " + problem;
         }
     }
+    return "";
 }
 
 }  // namespace
 
 std::optional<std::string> RecordsFile::defaultPath() {
-    return UserFile::locate("XDG_DATA_HOME", "/.local/share", fileName);
+    return UserFolders::locate("XDG_DATA_HOME", "/.local/share", fileName);
 }
 
-std::optional<Records> RecordsFile::read(std::ostream& complaints) const {
+std::optional<Records> RecordsFile::read(std::ostream& complaints) {
     const auto refuse = [&](const std::string& why) -> std::optional<Records> {
-        complaints << "movra: " << path << ": " << why << "; this run's games will not be saved\n";
+        complaints << "movra: " << getPath() << ": " << why << "; this run's games will not be saved\n";
         return std::nullopt;
     };
     // Damaged records are kept for whoever wants to mend them, and the game
-    // starts new ones; if they cannot be kept, they are not written over.
+    // starts new ones; if they cannot be kept, they are not added to.
     const auto damaged = [&](const std::string& why) -> std::optional<Records> {
-        const auto keptAs = keepAside(path);
+        const auto keptAs = file.keepAside();
         if (!keptAs) {
             const int fault = errno;
             return refuse(why + " and cannot be kept aside" + because(fault));
         }
-        complaints << "movra: " << path << ": " << why << "; kept aside as " << *keptAs << ", starting new records\n";
+        complaints << "movra: " << getPath() << ": " << why << "; kept aside as " << *keptAs
+                   << ", starting new records\n";
+        known = file.stamp();
         return Records();
     };
-    const UserFile::Contents contents = UserFile::read(path, maxFileSize);
-    // No file is what every first run finds; that needs no word.
-    if (contents.missing) {
-        return Records();
-    }
-    if (contents.error != 0) {
-        return refuse("cannot be read" + because(contents.error));
-    }
-    if (contents.tooLong) {
-        return damaged("is far too long");
+    const UserFile::Contents contents = file.read(maxFileSize);
+    switch (contents.found) {
+        case UserFile::Found::Missing:
+            // No file is what every first run finds; that needs no word.
+            known.reset();
+            return Records();
+        case UserFile::Found::NotRegular:
+            return refuse("is not a regular file, and is left alone");
+        case UserFile::Found::Unreadable:
+            return refuse("cannot be read" + because(contents.error));
+        case UserFile::Found::TooLong:
+            return damaged("is far too long");
+        case UserFile::Found::Text:
+            break;
     }
     Records records;
-    const std::string problem =
-        UserFile::firstProblem(contents.text, [&records](const std::string& line) { return understand(line, records); });
+    const std::string problem = firstProblem(contents.text, records);
     if (!problem.empty()) {
         return damaged(problem);
     }
+    known = contents.stamp;
     return records;
 }
 
-bool RecordsFile::write(const Records& records, std::ostream& complaints) const {
+bool RecordsFile::changedSinceRead() const { return file.stamp() != known; }
+
+bool RecordsFile::add(const GameResult& game, std::ostream& complaints) {
     const auto complain = [&](const std::string& why) {
-        complaints << "movra: " << path << ": " << why << "\n";
+        complaints << "movra: " << getPath() << ": " << why << "\n";
         return false;
     };
-    std::string text = heading;
-    for (const GameResult& game : records.games()) {
-        text += endings[static_cast<std::size_t>(game.outcome)];
-        text += ' ' + Records::tenthsAsSeconds(game.tenthsPlayed) + '\n';
-    }
-    // What read would call damaged is never written.
-    if (text.size() > maxFileSize) {
-        return complain("would grow too long to read back; the file is left as it was");
-    }
-    const UserFile::Outcome replaced = UserFile::replace(path, text);
-    switch (replaced.fault) {
-        case UserFile::Fault::None:
-            break;
+    const std::string line =
+        endings[static_cast<std::size_t>(game.outcome)] + (' ' + Records::tenthsAsSeconds(game.tenthsPlayed)) + '\n';
+    const UserFile::Outcome added = file.append(line, heading, maxFileSize, known);
+    switch (added.fault) {
+        case UserFile::Fault::Nothing:
+            return true;
         case UserFile::Fault::Folder:
-            return complain("cannot make its folder" + because(replaced.error) + "; the games are not saved");
+            return complain("cannot make its folder" + because(added.error) + "; the game is not saved");
+        case UserFile::Fault::NotRegular:
+            return complain("is not a regular file; the game is not saved, and it is left alone");
+        case UserFile::Fault::TooLong:
+            // What read would call damaged is never written.
+            return complain("would grow too long to read back; the game is not saved");
         case UserFile::Fault::Write:
-            return complain("cannot be written" + because(replaced.error) + "; the file is left as it was");
+            return complain("cannot be written" + because(added.error) + "; the game is not saved");
+        case UserFile::Fault::Torn:
+            return complain("was cut short by a failed write and could not be mended" + because(added.error));
         case UserFile::Fault::Sync:
-            return complain("was replaced but may not last a crash" + because(replaced.error));
+            return complain("was made but may not last a crash" + because(added.error));
     }
-    return true;
+    return false;
 }
 
 }  // namespace kelvo

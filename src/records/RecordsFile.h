@@ -4,9 +4,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <utility>
 
 #include "records/Records.h"
+#include "userfiles/UserFile.h"
 
 namespace kelvo {
 
@@ -15,31 +15,39 @@ namespace kelvo {
 // to a tenth, as "formed 16.3" or "left 0.0". A whole figure, as "formed 42",
 // is a line the game's earlier version wrote: the seconds left on its clock,
 // read as the time taken to the whole second, so that no game kept then is
-// lost. Lines starting with "#" and empty lines are skipped. Writing
-// replaces the file whole or leaves it as it was; each complaint is one line
-// on the given stream.
+// lost. Lines starting with "#" and empty lines are skipped.
+// The file is only ever added to, a line per game as it ends, so that every
+// copy of the game running at once keeps its games in it; each copy reads
+// the others' games when the file has changed. Each complaint is one line on
+// the given stream.
 class RecordsFile {
 public:
     // Over seven hundred thousand games; a longer file was not written by
-    // the game, and write refuses to make one.
+    // the game, and it adds no line that would make one.
     static constexpr std::size_t maxFileSize = 16 * 1024 * 1024;
 
-    explicit RecordsFile(std::string path) : path(std::move(path)) {}
+    explicit RecordsFile(std::string path) : file(std::move(path)) {}
 
     // $XDG_DATA_HOME/movra/records, or under $HOME/.local/share when that is
     // not an absolute path; nothing when neither is.
     static std::optional<std::string> defaultPath();
 
-    const std::string& getPath() const { return path; }
+    const std::string& getPath() const { return file.getPath(); }
     // No file is a first run and gives empty records quietly. A damaged file
     // is kept aside beside it, under a name no other file has, and gives
     // empty records. Nothing means the file could not be read, or not kept
-    // aside: the game plays on without writing over it this run.
-    std::optional<Records> read(std::ostream& complaints) const;
-    bool write(const Records& records, std::ostream& complaints) const;
+    // aside, or is not a file at all: the game plays on without adding to it
+    // this run.
+    std::optional<Records> read(std::ostream& complaints);
+    // Whether anything but this copy has changed the file since it was last
+    // read here.
+    bool changedSinceRead() const;
+    bool add(const GameResult& game, std::ostream& complaints);
 
 private:
-    std::string path;
+    UserFile file;
+    // The file as this copy last knew it; nothing when there was none.
+    std::optional<UserFile::Stamp> known;
 };
 
 }  // namespace kelvo

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <sstream>
 #include <vector>
+
+#include "records/RecordsFile.h"
 
 #include "screens/ScreenId.h"
 #include "support/GameFixture.h"
@@ -98,6 +103,73 @@ TEST_F(GameRecordsTest, AFormedOrderFasterThanEverShowsTheBadgeWithTheVerdict) {
     }
     EXPECT_EQ(gui.records.bestTenths(), 49);
     EXPECT_EQ(gui.records.currentRun(), 5);
+}
+
+// A second copy of the game, running beside this one, adds its games to the
+// same records file.
+class TwoCopiesTest : public GameRecordsTest {
+protected:
+    void SetUp() override {
+        GameRecordsTest::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "movra-copies-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        gui.setRecords(Records(), RecordsFile(path()));
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        GameRecordsTest::TearDown();
+    }
+    std::string path() const { return (folder / "records").string(); }
+
+    void otherCopyFinishes(const GameResult& game) {
+        std::ostringstream complaints;
+        ASSERT_TRUE(RecordsFile(path()).add(game, complaints)) << complaints.str();
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(TwoCopiesTest, TheOtherCopysGamesShowOnTheBoardAtTheNextReturnToTheMenu) {
+    startGameWhoseOrder(false);
+    passTime(std::chrono::milliseconds(2500));
+    keyChar(ALLEGRO_KEY_I);
+    frame(2);
+    gui.showScreen(menuScreen);
+    otherCopyFinishes({GameOutcome::Formed, 163});
+    otherCopyFinishes({GameOutcome::Left, 40});
+    EXPECT_EQ(gui.records.played(), 1) << "nothing has looked at the file yet";
+    for (const int page : {aboutScreen, howToPlayScreen}) {
+        SCOPED_TRACE(page);
+        gui.showScreen(page);
+        frame(2);
+        gui.showScreen(menuScreen);
+        frame(2);
+        EXPECT_EQ(gui.records.games(), (std::vector<GameResult>{
+                                           {GameOutcome::ImpossibleRight, 25},
+                                           {GameOutcome::Formed, 163},
+                                           {GameOutcome::Left, 40},
+                                       }));
+        EXPECT_EQ(gui.records.bestTenths(), 163);
+    }
+}
+
+// The badge says no copy has formed an order faster.
+TEST_F(TwoCopiesTest, ANewBestTimeIsMeasuredAgainstTheOtherCopysGamesToo) {
+    startGameWhoseOrder(true);
+    otherCopyFinishes({GameOutcome::Formed, 30});
+    passTime(std::chrono::milliseconds(5000));
+    formTheOrder();
+    frame(2);
+    EXPECT_FALSE(shows(playScreen, "bestTimeBadge"));
+    EXPECT_EQ(gui.records.bestTenths(), 30);
+    gui.showScreen(menuScreen);
+    EXPECT_EQ(gui.records.played(), 2);
+
+    std::ostringstream complaints;
+    const std::optional<Records> file = RecordsFile(path()).read(complaints);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->games(), gui.records.games()) << "the board is the file";
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "app/SettingsFile.h"
+#include "support/FolderSnapshot.h"
+#include "support/InChild.h"
 
 namespace kelvo {
 
@@ -69,36 +72,122 @@ TEST_F(SettingsFileTest, AFileWithoutThePauseSettingPausesOnFocusLoss) {
     EXPECT_EQ(complaints.str(), "");
 }
 
-struct Damaged {
-    const char* what;
-    std::string text;
-    const char* complaint;
-};
-
-// Whatever is wrong, the game starts with the defaults and says why in one line.
-TEST_F(SettingsFileTest, ADamagedFileGivesTheDefaultsAndOneLineOfComplaint) {
-    const Damaged damaged[] = {
-        {"empty", "", "is empty"},
-        {"garbage", std::string("\x89\x00\xff\x13garbage\x01\n\x7f", 14), "line 1"},
-        {"no size", "width=0\nheight=0\n", "width out of range"},
-        {"a huge size", "width=100000\nheight=100000\n", "width out of range"},
-        {"a height too small", "width=1200\nheight=149\n", "height out of range"},
-        {"a negative width", "width=-1200\n", "width out of range"},
-        {"fullscreen maybe", "fullscreen=maybe\n", "neither yes nor no"},
-        {"pausing maybe", "pause-on-focus-loss=sometimes\n", "pause-on-focus-loss neither yes nor no"},
-        {"an unknown key", "colour=red\n", "unknown setting"},
-        {"far too long", std::string(70000, '#'), "far too long"},
+// Each setting is read on its own: one the game cannot take gives its own
+// default, and one line names it; every other setting still holds.
+TEST_F(SettingsFileTest, ABadValueGivesThatSettingsDefaultAloneAndOneLineNamingIt) {
+    struct Bad {
+        const char* line;
+        const char* key;
+        const char* fallback;
     };
-    for (const Damaged& file : damaged) {
-        SCOPED_TRACE(file.what);
-        put(file.text);
+    const Bad bad[] = {
+        {"width=0", "width", "using its default, 1200"},
+        {"width=100000", "width", "using its default, 1200"},
+        {"width=-1200", "width", "using its default, 1200"},
+        {"width=abc", "width", "using its default, 1200"},
+        {"width=", "width", "using its default, 1200"},
+        {"width=299", "width", "using its default, 1200"},
+        {"height=149", "height", "using its default, 600"},
+        {"height=16385", "height", "using its default, 600"},
+        {"fullscreen=maybe", "fullscreen", "using its default, no"},
+        {"fullscreen=YES", "fullscreen", "using its default, no"},
+        {"pause-on-focus-loss=sometimes", "pause-on-focus-loss", "using its default, yes"},
+    };
+    const std::string others[] = {"width=1600", "height=800", "fullscreen=yes", "pause-on-focus-loss=no"};
+    for (const Bad& setting : bad) {
+        SCOPED_TRACE(setting.line);
+        // The bad line on line 3, in place of its key's good one.
+        std::string text = "# mine\n\n";
+        WindowSettings expected;
+        expected.fullscreen = true;
+        expected.pauseOnFocusLoss = false;
+        text += std::string(setting.line) + "\n";
+        for (const std::string& other : others) {
+            if (other.rfind(setting.key + std::string("="), 0) != 0) {
+                text += other + "\n";
+            }
+        }
+        const std::string key = setting.key;
+        expected.width = key == "width" ? WindowSettings::defaultWidth : 1600;
+        expected.height = key == "height" ? WindowSettings::defaultHeight : 800;
+        expected.fullscreen = key != "fullscreen";
+        expected.pauseOnFocusLoss = key == "pause-on-focus-loss";
+        put(text);
         std::ostringstream complaints;
-        EXPECT_EQ(SettingsFile(path()).read(complaints), WindowSettings());
+        EXPECT_EQ(SettingsFile(path()).read(complaints), expected);
         const std::string said = complaints.str();
-        EXPECT_NE(said.find(file.complaint), std::string::npos) << said;
-        EXPECT_NE(said.find(path()), std::string::npos) << said;
+        EXPECT_EQ(said.rfind("movra: " + path() + ": line 3 gives " + key + " a value that is not ", 0), 0u) << said;
+        EXPECT_NE(said.find(setting.fallback), std::string::npos) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << "not one line: " << said;
     }
+}
+
+// A key of a newer version, a line a player mistyped and the player's own
+// comments are the player's: each is said once and written back as it
+// stood, after the game's own settings.
+TEST_F(SettingsFileTest, LinesTheGameDoesNotKnowAreKeptWhenItWrites) {
+    put("# my window\nwidth=1600\ncolour = red\nheight=800\nfullscreen yes\n  sound-volume=7  \n");
+    SettingsFile file(path());
+    std::ostringstream complaints;
+    WindowSettings settings = file.read(complaints);
+    EXPECT_EQ(settings.width, 1600);
+    EXPECT_EQ(settings.height, 800);
+    EXPECT_EQ(complaints.str(),
+              "movra: " + path() + ": line 3 has a setting this version does not know, colour; it is kept as it stands\n"
+              "movra: " + path() + ": line 5 is not a setting (key=value); it is kept as it stands\n"
+              "movra: " + path() + ": line 6 has a setting this version does not know, sound-volume; it is kept as it "
+              "stands\n");
+    settings.width = 1000;
+    ASSERT_TRUE(file.write(settings, complaints));
+    EXPECT_EQ(contents(),
+              "# Movra remembers its window here, and whether a game pauses when it loses the focus.\n"
+              "width=1000\nheight=800\nfullscreen=no\npause-on-focus-loss=yes\n"
+              "# my window\ncolour = red\nfullscreen yes\nsound-volume=7\n");
+
+    // What is written reads back with the same lines kept, and no more.
+    SettingsFile again(path());
+    std::ostringstream secondComplaints;
+    EXPECT_EQ(again.read(secondComplaints), settings);
+    ASSERT_TRUE(again.write(settings, secondComplaints));
+    EXPECT_EQ(contents().find("# Movra remembers"), contents().rfind("# Movra remembers"));
+    EXPECT_EQ(contents().find("colour = red"), contents().rfind("colour = red"));
+}
+
+// Something else has taken the file's name: it is kept aside, as damaged
+// records are, and the game starts with the defaults and a new file.
+TEST_F(SettingsFileTest, AFileThatIsNoSettingsFileIsKeptAsideAndTheDefaultsBegin) {
+    struct NotSettings {
+        const char* what;
+        std::string text;
+        const char* complaint;
+    };
+    const NotSettings files[] = {
+        {"garbage", std::string("\x89\x00\xff\x13garbage\x01\n\x7f", 14), "is not a settings file"},
+        {"records", "formed 16.3\nleft 0.0\n", "is not a settings file"},
+        {"text with no setting", "hello\nworld\n", "is not a settings file"},
+        {"far too long", std::string(70000, '#'), "is far too long"},
+    };
+    for (const NotSettings& file : files) {
+        SCOPED_TRACE(file.what);
+        fs::remove_all(folder / "movra");
+        put(file.text);
+        SettingsFile settings(path());
+        std::ostringstream complaints;
+        EXPECT_EQ(settings.read(complaints), WindowSettings());
+        EXPECT_EQ(complaints.str(), "movra: " + path() + ": " + file.complaint + "; kept aside as " + path() +
+                                        ".damaged, starting with the defaults\n");
+        EXPECT_FALSE(fs::exists(path()));
+        EXPECT_TRUE(test::fileText(path() + ".damaged") == file.text) << "kept as it was";
+        ASSERT_TRUE(settings.write(WindowSettings(), complaints));
+        EXPECT_TRUE(test::fileText(path() + ".damaged") == file.text) << "and stays so";
+    }
+}
+
+TEST_F(SettingsFileTest, AnEmptyFileGivesTheDefaultsAndOneLine) {
+    put("");
+    std::ostringstream complaints;
+    EXPECT_EQ(SettingsFile(path()).read(complaints), WindowSettings());
+    EXPECT_EQ(complaints.str(), "movra: " + path() + ": is empty; starting with the defaults\n");
 }
 
 // Every first run finds no file, and no folder either; that is no fault.
@@ -112,26 +201,46 @@ TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsAndSaysNothing) {
     }
 }
 
-TEST_F(SettingsFileTest, AnUnreadableFileGivesTheDefaultsAndOneLine) {
+// What the game cannot read, or is no file at all, it never writes over: a
+// FIFO or a device is not even opened, which could hold the game up before
+// its window opened. The game starts with the defaults.
+TEST_F(SettingsFileTest, WhatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
     struct Unreadable {
         const char* what;
         void (*make)(const fs::path& file);
+        const char* complaint;
     };
     const Unreadable unreadable[] = {
-        {"a folder in its place", [](const fs::path& file) { fs::create_directories(file); }},
-        // Opening a link to itself fails for anyone, root included.
-        {"a link to itself", [](const fs::path& file) { fs::create_symlink(file.filename(), file); }},
+        {"a folder in its place", [](const fs::path& file) { fs::create_directories(file); },
+         "is not a regular file; starting with the defaults, and it is left alone"},
+        {"a FIFO in its place", [](const fs::path& file) { mkfifo(file.c_str(), 0600); },
+         "is not a regular file; starting with the defaults, and it is left alone"},
+        {"a link to a device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+         "is not a regular file; starting with the defaults, and it is left alone"},
+        // Opening a link to itself fails for anyone, root included, and
+        // there is no file to keep aside.
+        {"a link to itself", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
+         "cannot be read (Too many levels of symbolic links) and cannot be kept aside (Too many levels of symbolic "
+         "links); starting with the defaults, and the window is not remembered"},
     };
     for (const Unreadable& file : unreadable) {
         SCOPED_TRACE(file.what);
         fs::remove_all(folder / "movra");
         fs::create_directories(folder / "movra");
         file.make(path());
-        std::ostringstream complaints;
-        EXPECT_EQ(SettingsFile(path()).read(complaints), WindowSettings());
-        const std::string said = complaints.str();
-        EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
-        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        const auto before = test::snapshot(folder);
+        const std::string said = test::inChild(
+            [&] {
+                SettingsFile settings(path());
+                std::ostringstream complaints;
+                const bool defaults = settings.read(complaints) == WindowSettings();
+                const bool written = settings.write(WindowSettings(), complaints);
+                return std::string(defaults ? "defaults" : "not the defaults") + (written ? ", written\n" : "\n") +
+                       complaints.str();
+            },
+            10);
+        EXPECT_EQ(said, "defaults\nmovra: " + path() + ": " + file.complaint + "\n");
+        EXPECT_EQ(test::snapshot(folder), before);
     }
 }
 
@@ -196,19 +305,20 @@ TEST_F(SettingsFileTest, ASizeOutOfRangeIsWrittenAsTheNearestOneThatReadsBack) {
 TEST_F(SettingsFileTest, AWriteThatCannotFinishLeavesTheOldFileAndSaysSo) {
     put("width=1600\nheight=800\nfullscreen=no\n");
     const std::string before = contents();
-    // Files of this process may grow to 20 bytes only: the new file's text is longer.
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit small{20, limit.rlim_max};
-    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::ostringstream complaints;
-    const bool written = SettingsFile(path()).write(WindowSettings(), complaints);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, previousSignal);
-
-    EXPECT_FALSE(written);
-    EXPECT_NE(complaints.str().find("cannot be written"), std::string::npos) << complaints.str();
+    const std::string said = test::inChild([&] {
+        // Files of the child may grow to 20 bytes only: the new file's text is longer.
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit small{20, limit.rlim_max};
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0) {
+            return std::string("no limit\n");
+        }
+        std::ostringstream complaints;
+        const bool written = SettingsFile(path()).write(WindowSettings(), complaints);
+        return std::string(written ? "written\n" : "refused\n") + complaints.str();
+    });
+    EXPECT_EQ(said, "refused\nmovra: " + path() + ": cannot be written (File too large); the window is not remembered\n");
     EXPECT_EQ(contents(), before);
     for (const auto& entry : fs::directory_iterator(folder / "movra")) {
         EXPECT_EQ(entry.path().filename(), "settings.conf") << "left behind";

@@ -24,11 +24,16 @@
 #include "puzzle/GameOutcome.h"
 #include "records/Records.h"
 #include "records/RecordsFile.h"
+#include "support/FolderSnapshot.h"
+#include "support/InChild.h"
 
 namespace kelvo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::fileText;
+using test::inChild;
+using test::snapshot;
 
 const char* const heading = "# Movra's finished games, oldest first: how each ended and the seconds it took\n";
 
@@ -41,6 +46,16 @@ std::string listed(const Records& records) {
                 "." + std::to_string(game.tenthsPlayed % 10) + "\n";
     }
     return text;
+}
+
+// Adds each game to the file as it would end, one after the other.
+bool addEach(RecordsFile& file, const Records& records, std::ostream& complaints) {
+    for (const GameResult& game : records.games()) {
+        if (!file.add(game, complaints)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Records recordsOf(const std::vector<GameResult>& games) {
@@ -76,73 +91,8 @@ Records manyGames(std::size_t count) {
     return records;
 }
 
-std::string fileText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Everything under a folder: each name with its contents, or what it is if
-// not a plain file. Two equal snapshots mean nothing was made, moved or changed.
-void take(const fs::path& folder, const std::string& prefix, std::map<std::string, std::string>& found) {
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = prefix + entry.path().filename().string();
-        const fs::file_status status = entry.symlink_status();
-        if (fs::is_symlink(status)) {
-            found[name] = "link to " + fs::read_symlink(entry.path()).string();
-        } else if (fs::is_directory(status)) {
-            found[name] = "folder";
-            take(entry.path(), name + "/", found);
-        } else {
-            found[name] = fileText(entry.path());
-        }
-    }
-}
-
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> found;
-    take(folder, "", found);
-    return found;
-}
-
 bool isOneLine(const std::string& said) {
     return !said.empty() && said.find('\n') == said.size() - 1;
-}
-
-// Runs the work in a child process and returns what it said; a limit set or
-// a user taken on there ends with the child.
-std::string inChild(const std::function<std::string()>& work) {
-    int ends[2];
-    if (pipe(ends) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return "";
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        const std::string said = work();
-        for (std::size_t done = 0; done < said.size();) {
-            const ssize_t count = write(ends[1], said.data() + done, said.size() - done);
-            if (count <= 0) {
-                _exit(2);
-            }
-            done += static_cast<std::size_t>(count);
-        }
-        _exit(0);
-    }
-    close(ends[1]);
-    std::string said;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = read(ends[0], buffer, sizeof buffer)) > 0) {
-        said.append(buffer, static_cast<std::size_t>(count));
-    }
-    close(ends[0]);
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed: " << status;
-    return said;
 }
 
 // Root reads and writes whatever the permissions say, so a child that must
@@ -194,20 +144,31 @@ protected:
     fs::path folder;
 };
 
-TEST_F(RecordsFileTest, WritesEveryGameInFoldersItMakesAndReadsThemBack) {
-    const fs::path nested = folder / "a" / "b" / "movra" / "records";
-    const RecordsFile file(nested.string());
-    std::ostringstream complaints;
-    ASSERT_TRUE(file.write(everyEnding(), complaints)) << complaints.str();
+// Sets the umask for one test, as a player's session would.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : before(umask(mask)) {}
+    ~Umask() { umask(before); }
 
-    const std::string text = fileText(nested);
-    const auto firstLineEnd = text.find('\n');
-    ASSERT_NE(firstLineEnd, std::string::npos);
-    EXPECT_EQ(text.substr(0, firstLineEnd + 1), heading) << "the first line tells what the file is";
-    EXPECT_EQ(text.substr(firstLineEnd + 1), everyEndingListed);
-    struct stat status {};
-    ASSERT_EQ(stat(nested.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0644u);
+private:
+    mode_t before;
+};
+
+TEST_F(RecordsFileTest, AddsEachGameAsALineInFoldersItMakesAndReadsThemBack) {
+    const fs::path nested = folder / "a" / "b" / "movra" / "records";
+    RecordsFile file(nested.string());
+    std::ostringstream complaints;
+    {
+        const Umask usual(022);
+        ASSERT_TRUE(addEach(file, everyEnding(), complaints)) << complaints.str();
+    }
+    EXPECT_EQ(fileText(nested), heading + std::string(everyEndingListed)) << "the first line tells what the file is";
+    // The player's files are the player's alone; the file itself gets what
+    // the umask leaves, as other programs' files do.
+    for (const fs::path& made : {folder / "a", folder / "a" / "b", nested.parent_path()}) {
+        EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+    }
+    EXPECT_EQ(fs::status(nested).permissions() & fs::perms::mask, static_cast<fs::perms>(0644));
     EXPECT_EQ(snapshot(nested.parent_path()).size(), 1u) << "nothing but the file is left beside it";
 
     const std::optional<Records> read = file.read(complaints);
@@ -221,15 +182,53 @@ TEST_F(RecordsFileTest, WritesEveryGameInFoldersItMakesAndReadsThemBack) {
     EXPECT_EQ(complaints.str(), "");
 }
 
-TEST_F(RecordsFileTest, AWriteReplacesTheWholeFile) {
-    const RecordsFile file(path());
+TEST_F(RecordsFileTest, ANewFileGetsWhatTheUmaskLeaves) {
+    const struct {
+        mode_t mask;
+        fs::perms file;
+    } masks[] = {{022, static_cast<fs::perms>(0644)}, {077, static_cast<fs::perms>(0600)},
+                 {002, static_cast<fs::perms>(0664)}};
+    for (const auto& mask : masks) {
+        SCOPED_TRACE(mask.mask);
+        fs::remove_all(folder / "movra");
+        const Umask session(mask.mask);
+        RecordsFile file(path());
+        std::ostringstream complaints;
+        ASSERT_TRUE(file.add({GameOutcome::Formed, 163}, complaints)) << complaints.str();
+        EXPECT_EQ(fs::status(path()).permissions() & fs::perms::mask, mask.file);
+        EXPECT_EQ(fs::status(folder / "movra").permissions() & fs::perms::mask, fs::perms::owner_all);
+    }
+}
+
+// Every game goes after the ones before, in a file of any length, and
+// nothing in it is written again.
+TEST_F(RecordsFileTest, EachGameIsAddedAfterTheOnesBefore) {
+    const std::string many = heading + listed(manyGames(20000));
+    put(many);
+    RecordsFile file(path());
     std::ostringstream complaints;
-    ASSERT_TRUE(file.write(manyGames(20000), complaints)) << complaints.str();
-    ASSERT_TRUE(file.write(recordsOf({{GameOutcome::Left, 3}}), complaints)) << complaints.str();
+    ASSERT_TRUE(file.add({GameOutcome::Left, 3}, complaints)) << complaints.str();
+    EXPECT_EQ(fileText(path()), many + "left 0.3\n");
     const std::optional<Records> read = file.read(complaints);
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(listed(*read), "left 0.3\n");
+    EXPECT_EQ(read->played(), 20001);
     EXPECT_EQ(complaints.str(), "");
+}
+
+// A file a player edited may end without its line's end; the next game
+// still gets a line of its own.
+TEST_F(RecordsFileTest, AFileWhoseLastLineHasNoEndGetsOneBeforeTheNextGame) {
+    const std::string cases[] = {"formed 16.3", "# only a comment", heading + std::string("left 0.0")};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        put(text);
+        RecordsFile file(path());
+        std::ostringstream complaints;
+        ASSERT_TRUE(file.add({GameOutcome::Formed, 42}, complaints)) << complaints.str();
+        EXPECT_EQ(fileText(path()), text + "\nformed 4.2\n");
+        ASSERT_TRUE(file.read(complaints).has_value());
+        EXPECT_EQ(complaints.str(), "");
+    }
 }
 
 TEST_F(RecordsFileTest, ReadsPastCommentsBlankLinesAndTrailingSpaces) {
@@ -244,17 +243,16 @@ TEST_F(RecordsFileTest, ReadsPastCommentsBlankLinesAndTrailingSpaces) {
 }
 
 // Every tenth of the clock's minute, with every ending, comes back from the
-// file as it went in, and writing what was read makes the same file again.
+// file as it went in.
 TEST_F(RecordsFileTest, WhatIsWrittenReadsBackTheSame) {
     const int endingCount = static_cast<int>(GameOutcome::Left) + 1;
     Records written;
     for (int tenths = GameClock::gameTenths; tenths >= 0; --tenths) {
         written.add({static_cast<GameOutcome>(tenths % endingCount), tenths});
     }
-    const RecordsFile file(path());
+    RecordsFile file(path());
     std::ostringstream complaints;
-    ASSERT_TRUE(file.write(written, complaints)) << complaints.str();
-    const std::string text = fileText(path());
+    ASSERT_TRUE(addEach(file, written, complaints)) << complaints.str();
 
     const std::optional<Records> read = file.read(complaints);
     ASSERT_TRUE(read.has_value());
@@ -265,17 +263,15 @@ TEST_F(RecordsFileTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(read->bestTenths(), 0);
     EXPECT_EQ(read->currentRun(), written.currentRun());
     EXPECT_EQ(read->bestRun(), written.bestRun());
-
-    ASSERT_TRUE(file.write(*read, complaints)) << complaints.str();
-    EXPECT_EQ(fileText(path()), text);
+    EXPECT_EQ(fileText(path()), heading + listed(written));
     EXPECT_EQ(complaints.str(), "");
 }
 
 // The earlier version kept the whole seconds left on the clock. Nothing a
 // player has is lost: such a file reads whole, each game taking the rest of
-// the minute, a file in both forms reads line by line, and the next write
-// puts every game in the new form.
-TEST_F(RecordsFileTest, FilesOfTheEarlierVersionReadWholeAndAreWrittenInTheNewForm) {
+// the minute, and a file in both forms reads line by line. The next game is
+// added in the new form, and every line before it stays as it was.
+TEST_F(RecordsFileTest, FilesOfTheEarlierVersionReadWholeAndTakeNewGamesAfterTheirOwn) {
     struct Earlier {
         const char* what;
         std::string text;
@@ -301,7 +297,7 @@ TEST_F(RecordsFileTest, FilesOfTheEarlierVersionReadWholeAndAreWrittenInTheNewFo
         SCOPED_TRACE(earlier.what);
         fs::remove_all(folder / "movra");
         put(earlier.text);
-        const RecordsFile file(path());
+        RecordsFile file(path());
         std::ostringstream complaints;
         const std::optional<Records> read = file.read(complaints);
         ASSERT_TRUE(read.has_value());
@@ -310,8 +306,11 @@ TEST_F(RecordsFileTest, FilesOfTheEarlierVersionReadWholeAndAreWrittenInTheNewFo
         EXPECT_EQ(snapshot(folder / "movra"), (std::map<std::string, std::string>{{"records", earlier.text}}))
             << "nothing is kept aside";
 
-        ASSERT_TRUE(file.write(*read, complaints));
-        EXPECT_EQ(fileText(path()), heading + std::string(earlier.listed));
+        ASSERT_TRUE(file.add({GameOutcome::Formed, 163}, complaints));
+        EXPECT_EQ(fileText(path()), earlier.text + "formed 16.3\n");
+        const std::optional<Records> again = file.read(complaints);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(listed(*again), earlier.listed + std::string("formed 16.3\n"));
         EXPECT_EQ(complaints.str(), "");
     }
 }
@@ -417,16 +416,19 @@ TEST_F(RecordsFileTest, EachDamagedFileIsKeptUnderANameNotYetTaken) {
 }
 
 // The game plays on without its records rather than write over a file it
-// could not look at.
+// could not look at, or add to something that is not a file.
 TEST_F(RecordsFileTest, AFileThatCannotBeReadIsLeftAloneAndGivesNothing) {
     struct Unreadable {
         const char* what;
         void (*make)(const fs::path& file);
+        const char* complaint;
     };
     const Unreadable unreadable[] = {
-        {"a folder in its place", [](const fs::path& file) { fs::create_directories(file / "inside"); }},
+        {"a folder in its place", [](const fs::path& file) { fs::create_directories(file / "inside"); },
+         "is not a regular file, and is left alone"},
         // Opening a link to itself fails for anyone, root included.
-        {"a link to itself", [](const fs::path& file) { fs::create_symlink(file.filename(), file); }},
+        {"a link to itself", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
+         "cannot be read (Too many levels of symbolic links)"},
     };
     for (const Unreadable& file : unreadable) {
         SCOPED_TRACE(file.what);
@@ -438,7 +440,7 @@ TEST_F(RecordsFileTest, AFileThatCannotBeReadIsLeftAloneAndGivesNothing) {
         EXPECT_EQ(RecordsFile(path()).read(complaints), std::nullopt);
         const std::string said = complaints.str();
         EXPECT_TRUE(isOneLine(said)) << said;
-        EXPECT_EQ(said.rfind("movra: " + path() + ": cannot be read (", 0), 0u) << said;
+        EXPECT_EQ(said, "movra: " + path() + ": " + file.complaint + "; this run's games will not be saved\n");
         EXPECT_EQ(snapshot(folder), before);
     }
 }
@@ -487,16 +489,15 @@ TEST_F(RecordsFileTest, ADamagedFileThatCannotBeKeptAsideIsLeftAloneAndGivesNoth
     EXPECT_EQ(snapshot(folder), before);
 }
 
-// The new file replaces the old one in one step, so a write that stops part
-// of the way leaves the old file as it was and nothing beside it.
-TEST_F(RecordsFileTest, AWriteCutShortLeavesTheOldFile) {
-    std::ostringstream complaints;
-    ASSERT_TRUE(RecordsFile(path()).write(everyEnding(), complaints)) << complaints.str();
+// A game cut short by a full disk would leave half a line, and the whole
+// file unreadable; the half is taken back and the games before it stay.
+TEST_F(RecordsFileTest, AGameCutShortIsTakenBackAndTheFileStaysAsItWas) {
+    // 4090 bytes: the next line, "impossible-right 60.0", crosses 4096.
+    const std::string text = heading + std::string(4090 - std::string(heading).size() - 1, '#') + "\n";
+    put(text);
     const auto before = snapshot(folder);
-    const Records big = manyGames(20000);
     const std::string said = inChild([&] {
-        // Files of the child may grow to 4096 bytes only: the new file's text
-        // is some hundred times longer.
+        // Files of the child may grow to 4096 bytes only.
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         const rlimit small{4096, limit.rlim_max};
@@ -505,38 +506,50 @@ TEST_F(RecordsFileTest, AWriteCutShortLeavesTheOldFile) {
             return std::string("no limit\n");
         }
         std::ostringstream childComplaints;
-        const bool written = RecordsFile(path()).write(big, childComplaints);
-        return std::string(written ? "written\n" : "refused\n") + childComplaints.str();
+        const bool added =
+            RecordsFile(path()).add({GameOutcome::ImpossibleRight, GameClock::gameTenths}, childComplaints);
+        return std::string(added ? "added\n" : "refused\n") + childComplaints.str();
     });
-    EXPECT_EQ(said, "refused\nmovra: " + path() + ": cannot be written (File too large); the file is left as it was\n");
+    EXPECT_EQ(said, "refused\nmovra: " + path() + ": cannot be written (File too large); the game is not saved\n");
     EXPECT_EQ(snapshot(folder), before);
 }
 
-TEST_F(RecordsFileTest, AWriteThatCannotBeDoneLeavesEverythingAsItWasAndSaysOneLine) {
+TEST_F(RecordsFileTest, AGameThatCannotBeAddedLeavesEverythingAsItWasAndSaysOneLine) {
     struct Failure {
         const char* what;
         const char* file;  // within the test's folder
         void (*make)(const fs::path& folder);
-        std::size_t games;
         const char* complaint;
     };
     const Failure failures[] = {
         {"a file where a folder should be", "movra/more/records",
-         [](const fs::path& folder) { std::ofstream(folder / "movra") << "not a folder\n"; }, 3,
+         [](const fs::path& folder) { std::ofstream(folder / "movra") << "not a folder\n"; },
          "cannot make its folder (Not a directory)"},
         {"a file where its own folder should be", "movra/records",
-         [](const fs::path& folder) { std::ofstream(folder / "movra") << "not a folder\n"; }, 3,
-         "cannot be written (Not a directory); the file is left as it was"},
+         [](const fs::path& folder) { std::ofstream(folder / "movra") << "not a folder\n"; },
+         "cannot be written (Not a directory); the game is not saved"},
         {"a folder in its place", "movra/records",
-         [](const fs::path& folder) { fs::create_directories(folder / "movra" / "records" / "inside"); }, 3,
-         "cannot be written (Is a directory); the file is left as it was"},
-        // Read would call so long a file damaged, so it is not written.
-        {"records too long to read back", "movra/records",
+         [](const fs::path& folder) { fs::create_directories(folder / "movra" / "records" / "inside"); },
+         "is not a regular file; the game is not saved, and it is left alone"},
+        {"a FIFO in its place", "movra/records",
          [](const fs::path& folder) {
              fs::create_directories(folder / "movra");
-             std::ofstream(folder / "movra" / "records") << "formed 16.3\n";
+             mkfifo((folder / "movra" / "records").c_str(), 0600);
          },
-         RecordsFile::maxFileSize / 22 + 1, "would grow too long to read back; the file is left as it was"},
+         "is not a regular file; the game is not saved, and it is left alone"},
+        {"a loop of links in its place", "movra/records",
+         [](const fs::path& folder) {
+             fs::create_directories(folder / "movra");
+             fs::create_symlink("records", folder / "movra" / "records");
+         },
+         "cannot be written (Too many levels of symbolic links); the game is not saved"},
+        // Read would call so long a file damaged, so it is not added to.
+        {"records about to grow too long to read back", "movra/records",
+         [](const fs::path& folder) {
+             fs::create_directories(folder / "movra");
+             std::ofstream(folder / "movra" / "records") << std::string(RecordsFile::maxFileSize - 10, '#') << "\n";
+         },
+         "would grow too long to read back; the game is not saved"},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.what);
@@ -545,13 +558,131 @@ TEST_F(RecordsFileTest, AWriteThatCannotBeDoneLeavesEverythingAsItWasAndSaysOneL
         const std::string file = (folder / failure.file).string();
         const auto before = snapshot(folder);
         std::ostringstream complaints;
-        EXPECT_FALSE(RecordsFile(file).write(manyGames(failure.games), complaints));
+        EXPECT_FALSE(RecordsFile(file).add({GameOutcome::ImpossibleRight, GameClock::gameTenths}, complaints));
         const std::string said = complaints.str();
         EXPECT_TRUE(isOneLine(said)) << said;
         EXPECT_EQ(said.rfind("movra: " + file + ": ", 0), 0u) << said;
         EXPECT_NE(said.find(failure.complaint), std::string::npos) << said;
         EXPECT_EQ(snapshot(folder), before);
     }
+}
+
+// A FIFO or a device where the records belong is never opened: it would
+// hold the game up before its window opened. The game plays on without
+// saving, and the FIFO is left as it was.
+TEST_F(RecordsFileTest, SomethingElseThanAFileInItsPlaceIsLeftAloneWithoutWaiting) {
+    fs::create_directories(folder / "movra");
+    ASSERT_EQ(mkfifo(path().c_str(), 0600), 0);
+    const std::string said = inChild(
+        [&] {
+            std::ostringstream complaints;
+            const bool read = RecordsFile(path()).read(complaints).has_value();
+            return std::string(read ? "records\n" : "nothing\n") + complaints.str();
+        },
+        10);
+    EXPECT_EQ(said, "nothing\nmovra: " + path() +
+                        ": is not a regular file, and is left alone; this run's games will not be saved\n");
+    EXPECT_EQ(snapshot(folder), (std::map<std::string, std::string>{{"movra", "folder"}, {"movra/records", "fifo"}}));
+}
+
+// Two copies of the game running at once each add their games; neither
+// loses the other's, and no two lines mix.
+TEST_F(RecordsFileTest, CopiesAddingAtOnceKeepEveryGame) {
+    constexpr int copies = 4;
+    constexpr int gamesEach = 150;
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < copies; ++copy) {
+        const pid_t child = fork();
+        if (child == 0) {
+            RecordsFile file(path());
+            std::ostringstream complaints;
+            for (int game = 0; game < gamesEach; ++game) {
+                if (!file.add({static_cast<GameOutcome>(copy), copy * 100 + game % 100}, complaints)) {
+                    _exit(1);
+                }
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::ostringstream complaints;
+    const std::optional<Records> read = RecordsFile(path()).read(complaints);
+    ASSERT_TRUE(read.has_value()) << complaints.str();
+    EXPECT_EQ(complaints.str(), "");
+    EXPECT_EQ(read->played(), copies * gamesEach);
+    std::map<int, int> gamesOf;
+    for (const GameResult& game : read->games()) {
+        ++gamesOf[static_cast<int>(game.outcome)];
+    }
+    EXPECT_EQ(gamesOf, (std::map<int, int>{{0, gamesEach}, {1, gamesEach}, {2, gamesEach}, {3, gamesEach}}));
+    EXPECT_EQ(fileText(path()).rfind(heading, 0), 0u);
+    EXPECT_EQ(fileText(path()).find(heading, 1), std::string::npos) << "one heading";
+}
+
+// A copy knows when another one has added to the file, and only then reads
+// it again; its own games change nothing it does not already know.
+TEST_F(RecordsFileTest, ACopyKnowsWhenAnotherHasAddedItsGames) {
+    RecordsFile mine(path());
+    RecordsFile theirs(path());
+    std::ostringstream complaints;
+    ASSERT_TRUE(mine.read(complaints).has_value());
+    EXPECT_FALSE(mine.changedSinceRead()) << "no file, and none yet";
+    ASSERT_TRUE(mine.add({GameOutcome::Formed, 163}, complaints));
+    EXPECT_FALSE(mine.changedSinceRead()) << "the file it made itself";
+    ASSERT_TRUE(mine.add({GameOutcome::Left, 40}, complaints));
+    EXPECT_FALSE(mine.changedSinceRead()) << "its own game";
+
+    ASSERT_TRUE(theirs.add({GameOutcome::OutOfTime, 600}, complaints));
+    EXPECT_TRUE(mine.changedSinceRead());
+    // Its next game goes after the other's; it still has to read that one.
+    ASSERT_TRUE(mine.add({GameOutcome::Formed, 99}, complaints));
+    EXPECT_TRUE(mine.changedSinceRead());
+    const std::optional<Records> read = mine.read(complaints);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(listed(*read), "formed 16.3\nleft 4.0\nout-of-time 60.0\nformed 9.9\n");
+    EXPECT_FALSE(mine.changedSinceRead());
+
+    fs::remove(path());
+    EXPECT_TRUE(mine.changedSinceRead()) << "the file is gone";
+    EXPECT_EQ(complaints.str(), "");
+}
+
+// A dotfile manager links the records from a folder of its own; the games
+// go to the file the link points to, and the link stays. A damaged file is
+// kept aside in that folder, and the link points to the new records.
+TEST_F(RecordsFileTest, ThroughALinkTheFileItPointsToIsAddedToOrKeptAside) {
+    fs::create_directories(folder / "dotfiles");
+    fs::create_directories(folder / "movra");
+    std::ofstream(folder / "dotfiles" / "records") << heading << "formed 16.3\n";
+    fs::permissions(folder / "dotfiles" / "records", static_cast<fs::perms>(0600));
+    fs::create_symlink("../dotfiles/records", path());
+    std::ostringstream complaints;
+    RecordsFile file(path());
+    ASSERT_TRUE(file.read(complaints).has_value());
+    ASSERT_TRUE(file.add({GameOutcome::Left, 5}, complaints));
+    EXPECT_EQ(snapshot(folder), (std::map<std::string, std::string>{
+                                    {"dotfiles", "folder"},
+                                    {"dotfiles/records", heading + std::string("formed 16.3\nleft 0.5\n")},
+                                    {"movra", "folder"},
+                                    {"movra/records", "link to ../dotfiles/records"},
+                                }));
+    EXPECT_EQ(fs::status(folder / "dotfiles" / "records").permissions(), static_cast<fs::perms>(0600));
+    EXPECT_EQ(complaints.str(), "");
+
+    std::ofstream(folder / "dotfiles" / "records", std::ios::app) << "won 3\n";
+    ASSERT_TRUE(file.read(complaints).has_value());
+    ASSERT_TRUE(file.add({GameOutcome::Formed, 77}, complaints));
+    EXPECT_NE(complaints.str().find("kept aside as " + (folder / "movra" / "../dotfiles/records.damaged").string()), std::string::npos)
+        << complaints.str();
+    EXPECT_EQ(fs::read_symlink(path()), "../dotfiles/records");
+    EXPECT_EQ(fileText(folder / "dotfiles" / "records"), heading + std::string("formed 7.7\n"));
+    EXPECT_EQ(fileText(folder / "dotfiles" / "records.damaged"),
+              heading + std::string("formed 16.3\nleft 0.5\nwon 3\n"));
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include <sys/types.h>
+
+namespace kelvo {
+
+// A small file of the player's own. Reading takes only a regular file and
+// never blocks on anything else at the path. Writing keeps the player's
+// arrangement: through a symbolic link the file it points to is written, in
+// its own folder, with its mode; a new file gets the mode the umask leaves
+// of 0666, and new folders are the player's alone (0700). Every copy of the
+// game running at once may read and write the same file.
+class UserFile {
+public:
+    // Where a write stopped, with the error number it met. Torn: a line
+    // was cut short and could not be taken back.
+    enum class Fault { Nothing, Folder, NotRegular, TooLong, Write, Torn, Sync };
+    struct Outcome {
+        Fault fault = Fault::Nothing;
+        int error = 0;
+    };
+
+    // One state of the file: any write by any copy makes a different one.
+    struct Stamp {
+        dev_t device = 0;
+        ino_t node = 0;
+        off_t size = 0;
+        timespec modified{};
+        bool operator==(const Stamp& other) const;
+        bool operator!=(const Stamp& other) const { return !(*this == other); }
+    };
+
+    enum class Found { Missing, NotRegular, Unreadable, TooLong, Text };
+    // What reading found: the whole text, with the state it was read in, or
+    // why there is none (an error number for an unreadable file).
+    struct Contents {
+        Found found = Found::Missing;
+        int error = 0;
+        std::string text;
+        Stamp stamp;
+    };
+
+    explicit UserFile(std::string path) : path(std::move(path)) {}
+    const std::string& getPath() const { return path; }
+
+    // Reads the file whole, stopping soon after the limit. A copy appending
+    // to it at the same moment is waited for, so that no line is seen half
+    // written.
+    Contents read(std::size_t limit) const;
+
+    // The file's state now; nothing when there is no file.
+    std::optional<Stamp> stamp() const;
+
+    // Makes the file's folders as mkdir -p does, writes the text to a
+    // temporary file beside it, syncs it and renames it over the file, then
+    // syncs the folder. Until the rename the old file stays as it was, and
+    // a temporary file that failed is removed.
+    Outcome replace(const std::string& text) const;
+
+    // Adds one line at the end, in one write under a lock that every copy
+    // takes: lines of copies writing at once never mix. A new or empty file
+    // begins with the heading. A file whose last line lacks its end gets
+    // one first. A line that would take the file past the limit is refused;
+    // one cut short by a full disk is taken back. When the file was in the
+    // state given before the line was added, its state after comes back in
+    // the stamp, so the caller knows it has read everything in the file.
+    Outcome append(const std::string& line, const std::string& heading, std::size_t limit,
+                   std::optional<Stamp>& stamp) const;
+
+    // Gives the file a name of its own in its folder, under which it is kept
+    // unchanged, and returns that name; nothing, with errno set, when it
+    // cannot be kept aside.
+    std::optional<std::string> keepAside() const;
+
+private:
+    std::string path;
+};
+
+}  // namespace kelvo
