@@ -145,7 +145,8 @@ bool RecordsFile::add(const GameResult& game, std::ostream& complaints) {
         case UserFile::Fault::Torn:
             return complain("was cut short by a failed write and could not be mended" + because(added.error));
         case UserFile::Fault::Sync:
-            return complain("was made but may not last a crash" + because(added.error));
+            complain("keeps the game, but it may not last a crash" + because(added.error));
+            return true;
     }
     return false;
 }

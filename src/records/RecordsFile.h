@@ -42,6 +42,7 @@ public:
     // Whether anything but this copy has changed the file since it was last
     // read here.
     bool changedSinceRead() const;
+    // Adds the game at the end of the file; false when it is not kept.
     bool add(const GameResult& game, std::ostream& complaints);
 
 private:

@@ -297,7 +297,7 @@ UserFile::Outcome UserFile::append(const std::string& line, const std::string& h
     if (static_cast<std::size_t>(size) + text.size() > limit) {
         return finish({Fault::TooLong, 0});
     }
-    if (!writeAll(descriptor, text) || fsync(descriptor) != 0) {
+    if (!writeAll(descriptor, text)) {
         const int fault = errno;
         // Half a line would make the whole file unreadable.
         if (ftruncate(descriptor, size) != 0) {
@@ -308,8 +308,10 @@ UserFile::Outcome UserFile::append(const std::string& line, const std::string& h
     if (wasKnown && fstat(descriptor, &status) == 0) {
         stamp = stampOf(status);
     }
+    // The line is in place; a slow disk's sync holds up no other copy.
+    flock(descriptor, LOCK_UN);
     // A file made just now lasts a crash only once its folder is on disk.
-    if (size == 0 && !syncFolder(folder)) {
+    if (fsync(descriptor) != 0 || (size == 0 && !syncFolder(folder))) {
         return finish({Fault::Sync, errno});
     }
     return finish({});

@@ -63,7 +63,8 @@ public:
     Outcome replace(const std::string& text) const;
 
     // Adds one line at the end, in one write under a lock that every copy
-    // takes: lines of copies writing at once never mix. A new or empty file
+    // takes: lines of copies writing at once never mix. It is synced once
+    // the lock is given up. A new or empty file
     // begins with the heading. A file whose last line lacks its end gets
     // one first. A line that would take the file past the limit is refused;
     // one cut short by a full disk is taken back. When the file was in the
