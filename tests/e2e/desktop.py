@@ -1,7 +1,6 @@
 """A virtual desktop for the window tests: a 1920x1080 display with a small
 real window manager, and a game whose window may have any size, read and
 driven in the picture's own 1200x600 pixels."""
-import re
 import time
 
 from PIL import Image
@@ -89,5 +88,3 @@ class ScaledGame(harness.Game):
                 return True
             time.sleep(0.05)
         return False
-
-SETTINGS_LINE = re.compile(r"^movra: .*settings\.conf: .*; starting with the defaults$")

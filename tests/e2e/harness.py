@@ -29,6 +29,10 @@ SOURCE_DIR = os.environ["MOVRA_SOURCE_DIR"]
 GAME = os.environ.get("MOVRA_GAME", os.path.join(BIN_DIR, "movra"))
 SILENT_AUDIO = os.path.join(SOURCE_DIR, "tests", "support", "alsa-null.conf")
 LSAN_SUPPRESSIONS = os.path.join(SOURCE_DIR, "tests", "support", "lsan.supp")
+# The exit code of the sanitizer build when its sanitizers find a fault, a
+# leak among them; the game's own codes never take it, so that a leak cannot
+# pass for a clean close.
+SANITIZER_CODE = 23
 
 # Where start-up lays out the pictures the tests look for.
 PICTURES = {
@@ -166,7 +170,8 @@ class Game:
         self.display = display
         run_env = display.env()
         run_env["ALSA_CONFIG_PATH"] = SILENT_AUDIO
-        run_env["LSAN_OPTIONS"] = "suppressions=" + LSAN_SUPPRESSIONS + ":print_suppressions=0"
+        run_env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0:exitcode=%d" % (LSAN_SUPPRESSIONS,
+                                                                                          SANITIZER_CODE)
         # The game remembers its window in the user's settings; each run gets
         # its own folder with the defaults, unless the test gives one.
         self.config = tempfile.TemporaryDirectory()
@@ -279,18 +284,23 @@ class Game:
             order.append(min(scores, key=scores.get))
         return order
 
-    def close(self, timeout=30):
+    def close(self, timeout=30, expect_findings=False):
         """Asks the window to close as its close button does; returns the exit code."""
         subprocess.run([os.path.join(BIN_DIR, "close_window"), self.window], env=self.display.env(), check=True)
-        return self.wait(timeout)
+        return self.wait(timeout, expect_findings)
 
-    def wait(self, timeout=30):
+    def wait(self, timeout=30, expect_findings=False):
+        """The exit code, once the game has ended. An end by the sanitizers'
+        code fails with their report, unless the test looks for findings."""
         try:
             self.stdout, self.stderr = self.process.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
             sys.stderr.write("the game did not end; its threads were waiting in:\n%s\n" % threads_of(self.process.pid))
             self.kill()
             raise
+        if self.process.returncode == SANITIZER_CODE and not expect_findings:
+            raise AssertionError("the sanitizers found a fault (exit code %d):\n%s"
+                                 % (SANITIZER_CODE, self.stderr.decode(errors="replace")))
         return self.process.returncode
 
     def stop_and_report(self):
@@ -298,7 +308,7 @@ class Game:
         threads wait. A game still running is killed, so that the next
         game's window is not mistaken for its own."""
         if self.process.poll() is not None:
-            self.wait()
+            self.wait(expect_findings=True)
             return "it ended with code %d: %s" % (self.process.returncode, self.stderr.decode(errors="replace"))
         threads = threads_of(self.process.pid)
         self.kill()

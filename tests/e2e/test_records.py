@@ -1,7 +1,8 @@
 """The records of finished games through the real binary: each ending kept
 across runs in the records file with the time it took and counted on the
 menu's board, the badge of a new best time, records files the earlier
-version wrote, and records files that are damaged or cannot be read."""
+version wrote, kept as they stand with new games after them, and records
+files that are damaged or cannot be read."""
 import os
 import re
 import stat
@@ -235,7 +236,8 @@ class BestTime(RecordsTestCase):
             self.assertTrue(game.shows("bestTimeBadge", shot), "no badge with a formed order faster than the best")
             # Each game is written to the file as it ends.
             games = recorded(data_home)
-            self.assertEqual(games[:2], ["formed 59.9", "formed 59.0"], "the kept games are not all there")
+            # The kept lines stay as they stand, the earlier version's too.
+            self.assertEqual(games[:2], ["formed 59.9", "formed 1"], "the kept games are not all there")
             self.assertEqual(len(games), 3, games)
             faster = self.assert_game(games[2], "formed", shown)
             self.assertLess(faster, 590)
@@ -248,11 +250,10 @@ class BestTime(RecordsTestCase):
 # The earlier version's records: a game formed with 42 seconds left took
 # 18 s, one left with the full minute on its clock took none.
 EARLIER_RECORDS = EARLIER_HEADING + "\nformed 42\nformed 30\nimpossible-right 55\nleft 60\nformed 42\n"
-EARLIER_GAMES = ["formed 18.0", "formed 30.0", "impossible-right 5.0", "left 0.0", "formed 18.0"]
 
 
 class EarlierRecords(RecordsTestCase):
-    def test_a_file_the_earlier_version_wrote_reads_whole_and_is_written_anew(self):
+    def test_a_file_the_earlier_version_wrote_reads_whole_and_keeps_its_lines_with_the_new_game_after_them(self):
         with tempfile.TemporaryDirectory() as data_home:
             write_records(data_home, EARLIER_RECORDS.encode())
             env = {"XDG_DATA_HOME": data_home}
@@ -263,17 +264,20 @@ class EarlierRecords(RecordsTestCase):
             self.assertEqual(harness.own_output(game.stderr), "")
             path = records_path(data_home)
             self.assertEqual(os.listdir(os.path.dirname(path)), ["records"], "the records were kept aside")
-            games = recorded(data_home)
-            self.assertEqual(games[:-1], EARLIER_GAMES, "the earlier games are not all there")
-            self.assertRegex(games[-1], r"^impossible-(right|wrong) \d{1,2}\.\d$")
+            # A game is added to the file, which is never written anew: the
+            # earlier heading and whole seconds stay as they were.
+            text = read_bytes(path).decode()
+            self.assertTrue(text.startswith(EARLIER_RECORDS), "the earlier lines were changed: %r" % text)
+            added = text[len(EARLIER_RECORDS):]
+            self.assertRegex(added, r"\Aimpossible-(right|wrong) \d{1,2}\.\d\n\Z")
 
             # The earlier games count on as before, with the one added.
-            right = games[-1].startswith("impossible-right")
+            right = added.startswith("impossible-right")
             game = self.start_game(env=env)
             self.assert_board(game, ["6", "5" if right else "4", "18.0 s", "2" if right else "0", "3"],
                               "after a game added to the earlier version's records")
             self.assertEqual(game.close(), 1)
-            self.assertEqual(recorded(data_home), games, "a run without a game changed the records")
+            self.assertEqual(read_bytes(path).decode(), text, "a run without a game changed the records")
 
 
 def far_too_long():

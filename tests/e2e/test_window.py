@@ -3,7 +3,6 @@ with the mouse at the scaled positions; the settings file that remembers it;
 and the command line. The real binary runs on a 1920x1080 virtual screen
 with a real window manager."""
 import os
-import shutil
 import subprocess
 import tempfile
 import time
@@ -257,12 +256,28 @@ def make_unreadable(config):
     os.symlink("settings.conf", os.path.join(config, "movra", "settings.conf"))
 
 
+GARBAGE = bytes(range(256)) * 4
+
+# Damaged settings files: how each is damaged, what the game says of it, one
+# line each, and what is left beside the new file. Each bad value gives its
+# own key's default; a file that is no settings file is kept aside; a link
+# to itself cannot even be kept aside, so it is left as it is.
 DAMAGED_SETTINGS = [
-    ("empty", lambda config: harness.write_settings(config, b"")),
-    ("binary garbage", lambda config: harness.write_settings(config, bytes(range(256)) * 4)),
-    ("a size of 0x0", lambda config: harness.write_settings(config, b"width=0\nheight=0\nfullscreen=no\n")),
-    ("a size of 100000x100000", lambda config: harness.write_settings(config, b"width=100000\nheight=100000\nfullscreen=yes\n")),
-    ("unreadable", make_unreadable),
+    ("empty", lambda config: harness.write_settings(config, b""),
+     [r"is empty; starting with the defaults$"], {}),
+    ("binary garbage", lambda config: harness.write_settings(config, GARBAGE),
+     [r"is not a settings file; kept aside as .*settings\.conf\.damaged, starting with the defaults$"],
+     {"settings.conf.damaged": GARBAGE}),
+    ("a size of 0x0", lambda config: harness.write_settings(config, b"width=0\nheight=0\nfullscreen=no\n"),
+     [r"line 1 gives width a value .*; using its default, 1200$",
+      r"line 2 gives height a value .*; using its default, 600$"], {}),
+    ("a size of 100000x100000",
+     lambda config: harness.write_settings(config, b"width=100000\nheight=100000\nfullscreen=no\n"),
+     [r"line 1 gives width a value .*; using its default, 1200$",
+      r"line 2 gives height a value .*; using its default, 600$"], {}),
+    ("unreadable", make_unreadable,
+     [r"cannot be read \(Too many levels of symbolic links\) and cannot be kept aside .*"
+      r"; starting with the defaults, and the window is not remembered$"], None),
 ]
 
 
@@ -298,9 +313,6 @@ class Settings(WindowTestCase):
             self.assertEqual(settings_text(fresh).split("\n")[1:], ["width=1000", "height=500", "fullscreen=no", "pause-on-focus-loss=yes", ""])
 
     def test_a_relative_xdg_config_home_is_ignored_for_the_home_folder(self):
-        # The sound library keeps files of its own under the relative folder as
-        # it stands, which is then the game's folder, where it goes for its data.
-        self.addCleanup(shutil.rmtree, os.path.join(os.path.dirname(harness.GAME), "relcfg"), ignore_errors=True)
         with tempfile.TemporaryDirectory() as home:
             game = self.start_with({"XDG_CONFIG_HOME": "relcfg", "HOME": home})
             self.assertTrue(game.resize(1000, 500))
@@ -320,19 +332,30 @@ class Settings(WindowTestCase):
         self.assertEqual(len(lines), 1, lines)
         self.assertRegex(lines[0], r"^movra: .*HOME.*not remembered$")
 
-    def test_a_damaged_settings_file_starts_the_game_at_its_defaults_with_one_line_on_stderr(self):
-        for case, damage in DAMAGED_SETTINGS:
+    def test_a_damaged_settings_file_starts_the_game_at_its_defaults_with_one_line_each_on_stderr(self):
+        for case, damage, said, beside in DAMAGED_SETTINGS:
             with self.subTest(case), tempfile.TemporaryDirectory() as config:
                 damage(config)
                 game = self.start(config)
                 self.assert_fullscreen(game, False)
+                self.assertEqual(game.geometry()[2:], (1200, 600))
                 self.assertEqual(game.close(), 1)
                 lines = harness.own_output(game.stderr).splitlines()
-                self.assertEqual(len(lines), 1, lines)
-                self.assertRegex(lines[0], desktop.SETTINGS_LINE)
-                # The run leaves a sound file behind for the next one.
+                self.assertEqual(len(lines), len(said), lines)
+                for line, pattern in zip(lines, said):
+                    self.assertRegex(line, r"^movra: .*settings\.conf: " + pattern)
+                folder = os.path.join(config, "movra")
+                if beside is None:
+                    self.assertTrue(os.path.islink(os.path.join(folder, "settings.conf")), "written over unread")
+                    continue
+                # The run leaves a sound file behind for the next one, and
+                # whatever was kept aside as it was.
                 self.assertEqual(settings_text(config).split("\n")[1:],
                                  ["width=1200", "height=600", "fullscreen=no", "pause-on-focus-loss=yes", ""])
+                for name, text in beside.items():
+                    with open(os.path.join(folder, name), "rb") as kept:
+                        self.assertEqual(kept.read(), text)
+                self.assertEqual(sorted(os.listdir(folder)), sorted(["settings.conf", *beside]))
 
     def test_the_window_is_remembered_and_a_run_that_went_fullscreen_starts_fullscreen(self):
         with tempfile.TemporaryDirectory() as config:

@@ -23,8 +23,10 @@ namespace {
 // not be judged (no window, a bad script, stray window events).
 constexpr int brokenInvariantCode = 3;
 constexpr int unjudgedCode = 4;
-// The sanitizers' exit code, here after a leak report.
-constexpr int sanitizerCode = 1;
+// The exit code of the children's sanitizers when they find a fault, here
+// after a leak report. The fuzzer gives it to its children itself, so that
+// it holds however the fuzzer is started.
+constexpr int sanitizerCode = 23;
 // What the leak check says when its own thread crashes at exit.
 const char* const leakCheckCrashed = "LeakSanitizer has encountered a fatal error";
 
@@ -97,6 +99,8 @@ ChildVerdict ChildRun::run(const std::vector<Step>& steps, bool quick) {
     if (quick) {
         sanitizerOptions += (sanitizerOptions.empty() ? "" : ":") + std::string("symbolize=0:detect_leaks=0");
     }
+    std::string leakOptions = std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "";
+    leakOptions += (leakOptions.empty() ? "" : ":") + std::string("exitcode=") + std::to_string(sanitizerCode);
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -105,6 +109,7 @@ ChildVerdict ChildRun::run(const std::vector<Step>& steps, bool quick) {
         dup2(out, STDERR_FILENO);
         close(out);
         setenv("ASAN_OPTIONS", sanitizerOptions.c_str(), 1);
+        setenv("LSAN_OPTIONS", leakOptions.c_str(), 1);
         execl(program.c_str(), program.c_str(), "--replay", script.c_str(), "--progress", progress.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);

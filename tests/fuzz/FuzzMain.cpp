@@ -222,6 +222,8 @@ int fuzz(Settings settings) {
     ChildRun child(ownPath(), setting("MOVRA_FUZZ_TIMEOUT", 60));
     int passed = 0;
     int failed = 0;
+    int replayed = 0;
+    int leakCheckCrashes = 0;
     PlayTally::Reach reached;
     for (int run = 0; run < settings.runs; ++run) {
         const std::uint64_t seed = settings.seed + run;
@@ -230,11 +232,17 @@ int fuzz(Settings settings) {
         ChildVerdict verdict = child.run(steps, false);
         // The leak check's own thread now and then crashes at exit, and a
         // second run of the same script does not; only a script that makes
-        // it crash again fails.
+        // it crash again fails. The crashes are counted over the whole run,
+        // since a crash at exit that comes only sometimes could hide here.
         if (verdict.signature == leakCheckCrashedSignature) {
+            ++leakCheckCrashes;
+            ++replayed;
             std::printf("seed %llu: the leak check crashed at exit; the script is played again\n",
                         static_cast<unsigned long long>(seed));
             verdict = child.run(steps, false);
+            if (verdict.signature == leakCheckCrashedSignature) {
+                ++leakCheckCrashes;
+            }
         }
         if (!verdict.failed) {
             ++passed;
@@ -254,7 +262,14 @@ int fuzz(Settings settings) {
             break;
         }
     }
-    std::printf("fuzz: %d passed, %d failed\n", passed, failed);
+    std::printf("fuzz: %d passed, %d failed, %d replayed after the leak check crashed\n", passed, failed, replayed);
+    // Once is the leak checker's own rare fault; more often, something of
+    // ours crashes at exit.
+    if (leakCheckCrashes > 1) {
+        std::printf("fuzz: the leak check crashed %d times in one run, more than its own rare fault explains\n",
+                    leakCheckCrashes);
+        return 1;
+    }
     if (failed > 0) {
         return 1;
     }
