@@ -208,6 +208,17 @@ class View:
         layer = layer_canvas.im.filter(ImageFilter.GaussianBlur(self.L(blur)))
         self.c.composite(layer)
 
+    def masked(self, paint, mask):
+        """paint(view) shows only where mask(view, colour) draws a shape:
+        hatching confined to a ring or a bracket."""
+        paint_layer, mask_layer = _Layer(self.c), _Layer(self.c)
+        paint(View(paint_layer, self.ox, self.oy, self.k))
+        mask(View(mask_layer, self.ox, self.oy, self.k), (255, 255, 255, 255))
+        from PIL import ImageChops
+        layer = paint_layer.im
+        layer.putalpha(ImageChops.multiply(layer.getchannel("A"), mask_layer.im.getchannel("A")))
+        self.c.composite(layer)
+
     def glow(self, cx, cy, r, colour, blur=None):
         self.shadow(lambda v, c: v.circle(cx, cy, r, c), blur=blur or r * 0.6,
                     offset=(0, 0), colour=colour)

@@ -22,6 +22,7 @@ BUTTONS = {
     "howToPlay": ("How to play", 336, 74, 12, 10, 34, BUTTON),
     "about": ("About", 156, 70, 10, 10, 30, BUTTON),
     "impossible": ("Impossible!", 260, 64, 14, 14, 31, "#e0474c"),
+    "showWhy": ("Show why", 214, 58, 12, 12, 28, BUTTON),
 }
 
 
@@ -51,6 +52,19 @@ VERDICT_PAD = 18
 # at the track (up to x 583), below the Impossible! button (y 112) and
 # left of the sun.
 NEW_BEST_W, NEW_BEST_H = 328, 84
+
+# "Show why", drawn at (592, 362) below either verdict banner (y 222..352),
+# its twin at (586, 356): right of the columns the crane and its wagon
+# take at the track (up to x 583) and left of the first number plate
+# (x 820) and of its mark (x 819), so it hides nothing of the puzzle.
+#
+# The marks of the three wagons that cannot pass each other. The plate
+# mark is drawn at the plate's x - 1, y - 26: its ring stays within the
+# 27 px the plates stand apart, its sign above the plate. The wagon mark
+# is drawn at the wagon's x - 6, y + 19: its brackets stand 3 px out of
+# the wagon's sides and 2 px above its body and below its wheels.
+PLATE_MARK_W, PLATE_MARK_H, PLATE_IN_MARK = 27, 58, (1, 26)
+WAGON_MARK_W, WAGON_MARK_H, WAGON_IN_MARK = 92, 38, (6, -19)
 
 # The menu's board of records, drawn at (846, 172): right of the buttons,
 # below the sun and above the station's plates. The game writes each value
@@ -309,6 +323,10 @@ def write_all(data):
     put(st, "newBest.png", sprite(NEW_BEST_W, NEW_BEST_H, lambda v: sp.new_best_badge(
         v, NEW_BEST_W, NEW_BEST_H)))
     put(st, "recordsBoard.png", sprite(RECORDS_W, RECORDS_H, records_board))
+    put(st, "markPlate.png", sprite(PLATE_MARK_W, PLATE_MARK_H, lambda v: sp.plate_mark(
+        v, PLATE_MARK_W, PLATE_MARK_H, *PLATE_IN_MARK)))
+    put(mv, "markWagon.png", sprite(WAGON_MARK_W, WAGON_MARK_H, lambda v: sp.wagon_mark(
+        v, WAGON_MARK_W, WAGON_MARK_H, *WAGON_IN_MARK)))
 
     # the yard
     for n in range(1, 6):

@@ -38,6 +38,9 @@ for n in range(1, 6):
 for name in ("howPlayFull", "loco", "wagon", "wagon0", "wagon1", "wagon2", "wagon3",
              "wagon4"):
     FILES[name] = "movables/%s.png" % name
+for i in range(3):
+    FILES["zmarkPlate%d" % i] = "statics/markPlate.png"
+    FILES["zmarkWagon%d" % i] = "movables/markWagon.png"
 for i in range(5):
     FILES["sliderNode%dN" % i] = "movables/sliderNodeN.png"
     FILES["sliderNode%dF" % i] = "movables/sliderNodeF.png"
@@ -151,6 +154,47 @@ def verdict():
     return screen
 
 
+# "Show why" below the verdict, and where a mark stands from the top-left
+# corner of its plate or wagon.
+SHOW_WHY_AT = (592, 362)
+PLATE_MARK_OFFSET = (-1, -26)
+WAGON_MARK_OFFSET = (-6, 19)
+
+
+def why():
+    """Why page 4's order cannot be formed, after a game that ran out of
+    time stuck on it: 3 has left, 1 lies under 2 on the siding. The three
+    wagons that cannot pass each other are marked on their plates and in
+    the yard, and "Show why" stands below the verdict."""
+    yard = orders.shunting(orders.leaving("impossible"))[-1]
+    assert yard.stuck and yard.delivered == [3] and yard.siding == [1, 2]
+    d = {
+        "aaabackgroundMenu": (0, 0), "aaabackgroundO": (0, 0), "impossibleF": (761, 49),
+        "light1F": (470, 529), "light2F": (611, 529), "loco": (1090, 531),
+        "platform": (27, 427), "soundN": (1150, 10), "station": (794, 438),
+        "wagon": (239, 435), "zback": (20, 10), "craneRedComp": (499, -283),
+        "cincorrectAnswer": (278, 222), "showWhyF": SHOW_WHY_AT,
+    }
+    plates(d, "impossible")
+    wagons = {}
+    for i, n in enumerate(yard.delivered):
+        wagons[n] = (1013 - 75 * i, 517)
+    for i, n in enumerate(yard.siding):
+        wagons[n] = (238, 382 - 30 * i)
+    for n in yard.incoming:
+        wagons[n] = (363 - 90 * (n - 1), 517)
+    for n, at in wagons.items():
+        d["wagon%d" % (n - 1)] = at
+    for i, n in enumerate(yard.delivered + yard.siding):
+        px, py = d["tn%d" % n]
+        d["zmarkPlate%d" % i] = (px + PLATE_MARK_OFFSET[0], py + PLATE_MARK_OFFSET[1])
+        wx, wy = wagons[n]
+        d["zmarkWagon%d" % i] = (wx + WAGON_MARK_OFFSET[0], wy + WAGON_MARK_OFFSET[1])
+    screen = compose(d)
+    clock(screen, 0)
+    return screen
+
+
 def howto(page=2):
     i = page - 1
     d = {
@@ -184,7 +228,7 @@ def about():
 def main(argv):
     os.makedirs(DOCS, exist_ok=True)
     page = int(argv[1]) if len(argv) > 1 else 2
-    shots = {"menu": menu(), "play": play(), "paused": paused(), "verdict": verdict(),
+    shots = {"menu": menu(), "play": play(), "paused": paused(), "verdict": verdict(), "why": why(),
              "howto": howto(page), "about": about()}
     for name, im in shots.items():
         im.convert("RGB").save(os.path.join(DOCS, "preview-%s.png" % name), optimize=True)

@@ -461,3 +461,88 @@ def new_best_badge(v, w, h):
     v.circle(cx, cy, r - 5, GOLD, shade(GOLD, -0.45), 1.4)
     v.circle(cx, cy, r - 11, WHITE)
     star(v, cx, cy + 1, r - 15, GOLD, shade(GOLD, -0.45), 1.4)
+
+
+# -- the marks of the wagons that cannot pass each other ---------------------
+
+# Both marks say "one of the three" by shape as well as colour: a band of
+# black and yellow hazard stripes, the track's own warning, around the
+# plate or at the wagon's corners, and a warning sign with "!", so they
+# read without colour and in grey.
+MARK_INK = INK
+MARK_YELLOW = "#ffd21f"
+MARK_BAND = 4.6
+MARK_STRIPE = 5.0
+
+
+def hazard_stripes(v, x0, y0, x1, y1):
+    """Diagonal black and yellow stripes over the box (x0, y0)-(x1, y1)."""
+    v.rect(x0, y0, x1, y1, MARK_YELLOW)
+    h = y1 - y0
+    x = x0 - h
+    while x < x1:
+        half = MARK_STRIPE / 2
+        v.poly([(x, y1), (x + half, y1), (x + half + h, y0), (x + h, y0)], MARK_INK)
+        x += MARK_STRIPE
+
+
+def hazard_band(v, box, band_shape):
+    """Stripes over box, shown only inside band_shape(view, colour)."""
+    v.masked(lambda s: hazard_stripes(s, *box), band_shape)
+
+
+def warning_sign(v, cx, bottom, w):
+    """A yellow warning triangle with "!", w wide, standing on y bottom."""
+    h = w * 0.87
+    pts = [(cx, bottom - h), (cx + w / 2, bottom), (cx - w / 2, bottom)]
+    v.poly(pts, WHITE, WHITE, 3.2)
+    v.poly(pts, MARK_YELLOW, MARK_INK, 1.6)
+    bar_top, bar_bottom = bottom - h * 0.68, bottom - h * 0.36
+    v.line([(cx, bar_top), (cx, bar_bottom)], MARK_INK, w * 0.13)
+    v.circle(cx, bottom - h * 0.2, w * 0.075, MARK_INK)
+
+
+def plate_mark(v, w, h, plate_x, plate_y):
+    """The mark over a number plate (25 x 30) whose top-left corner lies
+    at (plate_x, plate_y) in the mark: a hazard ring over the plate's white
+    rim, leaving its number and colour clear, and the warning sign above.
+    The ring is as wide as the plates stand apart (27), so the rings of
+    neighbouring plates touch without covering each other."""
+    x0, y0 = plate_x - 1, plate_y - 2
+    x1, y1 = plate_x + 26, plate_y + 32
+
+    def band(s, colour):
+        s.rrect(x0, y0, x1, y1, 5.5, None, colour, MARK_BAND)
+
+    hazard_band(v, (x0, y0, x1, y1), band)
+    v.rrect(x0, y0, x1, y1, 5.5, None, MARK_INK, 1.2)
+    inner = MARK_BAND - 0.6
+    v.rrect(x0 + inner, y0 + inner, x1 - inner, y1 - inner, 2.5, None, MARK_INK, 1.0)
+    warning_sign(v, w / 2, y0 + 0.5, w - 4)
+
+
+def wagon_mark(v, w, h, wagon_x, wagon_y):
+    """The mark over a wagon (80 x 53, its body in rows 23..52) whose
+    top-left corner lies at (wagon_x, wagon_y) in the mark: hazard brackets
+    at the four corners of the body and wheels, and the warning sign on the
+    body's left end, clear of its number. Nothing reaches more than 2 rows
+    above the body, so a marked wagon in a stack hides nothing of the one
+    standing on it."""
+    x0, y0 = wagon_x - 3, wagon_y + WAGON_BODY_TOP - 2
+    x1, y1 = wagon_x + WAGON_W + 3, wagon_y + WAGON_H + 2
+    arm_x, arm_y, t = 20, 13, MARK_BAND
+
+    def bracket(s, colour, cx, cy, dx, dy, e=0.0):
+        s.poly([(cx + dx * e, cy + dy * e), (cx + dx * (arm_x - e), cy + dy * e),
+                (cx + dx * (arm_x - e), cy + dy * (t - e)), (cx + dx * (t - e), cy + dy * (t - e)),
+                (cx + dx * (t - e), cy + dy * (arm_y - e)), (cx + dx * e, cy + dy * (arm_y - e))],
+               colour)
+
+    corners = [(cx, cy, dx, dy) for cx, dx in ((x0, 1), (x1, -1)) for cy, dy in ((y0, 1), (y1, -1))]
+    v.shadow(lambda s, col: [bracket(s, col, *c) for c in corners], blur=1.2, offset=(0, 1),
+             colour=(0, 0, 0, 110))
+    for c in corners:
+        bracket(v, MARK_INK, *c)
+        # the stripes inside the bracket's ink rim
+        hazard_band(v, (x0, y0, x1, y1), lambda s, col, c=c: bracket(s, col, *c, e=1.0))
+    warning_sign(v, wagon_x + 14, wagon_y + 44, 19)

@@ -517,6 +517,9 @@ void KelvoGUI::layOutScreens() {
     getScreen(menuScreen)->setFocusOrder({"startF", "howToPlayF", "aboutF", soundOnName, soundOffName});
     getScreen(aboutScreen)->setFocusOrder({"zback", soundOnName, soundOffName});
     getScreen(howToPlayScreen)->setFocusOrder({"zback", soundOnName, soundOffName, "left", "right"});
+    // The play screen's keys are the crane's; the keyboard walks to the one
+    // button that stands beside a verdict.
+    getScreen(playScreen)->setFocusOrder({"showWhyF"});
 }
 
 // The crane is composed of the empty-crane image and, while it carries one,

@@ -44,6 +44,7 @@ public:
     Screen* getScreen(int id) override;
     bool isPaused() const override { return session.isPaused(); }
     std::int32_t secondsShown() const override { return session.secondsShown(); }
+    void restartScene() override { resetPlayDrawings(); }
 
     // The window that init opens; a 1200x600 window unless set before.
     void setWindowSettings(const WindowSettings& settings) {

@@ -94,8 +94,20 @@ std::vector<LayoutRow> startLayout(int wagonCount) {
         {"pausedCard", "", 0, 0, 0, true, onNoScreen},
         {"recordsBoard", "", 846, 172, 0, true, {{menuScreen, true}}},
         {"bestTimeBadge", "", 592, 132, 0, true, {{playScreen, false}}},
+        // Below either verdict, right of the crane and left of the plates.
+        {"showWhyF", "", 592, 362, buttonAt, true, {{playScreen, false}}},
+        {"showWhyN", "", 586, 356, flagShowWhy | flagSwapOnLeave, true, onNoScreen},
     };
     rows.insert(rows.end(), rest.begin(), rest.end());
+
+    // The marks of the three wagons that cannot pass each other, placed
+    // over their plates and wagons when shown. Names are the layering, so
+    // theirs sort after the plates', the wagons' and the station's.
+    for (const char* mark : {"markPlate", "markWagon"}) {
+        for (int i = 0; i < 3; ++i) {
+            rows.push_back({"z" + std::string(mark) + std::to_string(i), mark, 0, 0, 0, true, {{playScreen, false}}});
+        }
+    }
     return rows;
 }
 

@@ -19,6 +19,9 @@ enum DrawingFlag : int {
     flagShowHowToPlay = 0x8000,
     flagNextPage = 0x10000,
     flagPreviousPage = 0x20000,
+    // After a verdict: the fewest moves that form the order, or the three
+    // wagons that keep it from being formed.
+    flagShowWhy = 0x40000,
 };
 
 }  // namespace kelvo

@@ -1,6 +1,8 @@
 #include "play/PlayScreen.h"
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include <allegro5/allegro_font.h>
 
@@ -8,6 +10,8 @@
 #include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
 #include "draw/Painter.h"
+#include "puzzle/ShortestSolution.h"
+#include "puzzle/StackConflict.h"
 #include "screens/IContext.h"
 #include "screens/SoundId.h"
 
@@ -22,6 +26,10 @@ const char* const rightVerdictName = "correctAnswer";
 const char* const wrongVerdictName = "cincorrectAnswer";
 const char* const pausedCardName = "pausedCard";
 const char* const bestTimeBadgeName = "bestTimeBadge";
+const char* const showWhyName = "showWhyF";
+const char* const showWhyLitName = "showWhyN";
+const std::string plateMarkName = "zmarkPlate";
+const std::string wagonMarkName = "zmarkWagon";
 // Signal 1 shows green while a wagon rolls in, signal 2 while one rolls out.
 const char* const rollInSignalAtRest = "light1F";
 const char* const rollInSignalActive = "light1N";
@@ -48,13 +56,50 @@ constexpr int rollInLimitX = 498;
 
 constexpr int clockX = 100;
 constexpr int clockY = 100;
+// The explanation's line stands under the verdict, where the button to ask
+// for it stood, in the records' blue.
+constexpr int whyTextX = 600;
+constexpr int whyTextY = 378;
+// Where a mark stands from the top-left corner of its plate or its wagon;
+// the marks' names draw them over both.
+const Point plateMarkOffset(-1, -26);
+const Point wagonMarkOffset(-6, 19);
+
+// The key a player presses for each command.
+int keyOf(CraneCommand command) {
+    switch (command) {
+        case CraneCommand::RollIn:
+            return ALLEGRO_KEY_A;
+        case CraneCommand::RollOut:
+            return ALLEGRO_KEY_D;
+        case CraneCommand::Raise:
+            return ALLEGRO_KEY_UP;
+        case CraneCommand::Lower:
+            return ALLEGRO_KEY_DOWN;
+        case CraneCommand::ToSiding:
+            return ALLEGRO_KEY_LEFT;
+        case CraneCommand::ToTrack:
+            return ALLEGRO_KEY_RIGHT;
+    }
+    return ALLEGRO_KEY_A;
+}
 
 }  // namespace
 
 PlayScreen::PlayScreen(IContext* context) : Screen(context) {}
 
 bool PlayScreen::handleEvent(const ALLEGRO_EVENT& event) {
+    // A replay is watched, not played: any key or click shows its end at
+    // once. The buttons still work, so the back button leaves.
+    if (replayRunning && event.type == ALLEGRO_EVENT_KEY_CHAR) {
+        skipReplay();
+        return true;
+    }
     if (Screen::handleEvent(event)) {
+        return true;
+    }
+    if (replayRunning && event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) {
+        skipReplay();
         return true;
     }
     // Key-char events repeat while a key is held, so a held key repeats its
@@ -63,6 +108,9 @@ bool PlayScreen::handleEvent(const ALLEGRO_EVENT& event) {
         return false;
     }
     switch (event.keyboard.keycode) {
+        case ALLEGRO_KEY_W:
+            showWhy();
+            return true;
         case ALLEGRO_KEY_I:
             declareImpossible();
             return true;
@@ -90,12 +138,16 @@ void PlayScreen::onKey(int keycode) {
         case ALLEGRO_KEY_UP:
             animation = PlayAnimation::RaiseCrane;
             craneLowered = 0;
-            context->playSound(craneUpSound);
+            if (!silent) {
+                context->playSound(craneUpSound);
+            }
             break;
         case ALLEGRO_KEY_DOWN:
             animation = PlayAnimation::LowerCrane;
             craneLowered = 1;
-            context->playSound(craneDownSound);
+            if (!silent) {
+                context->playSound(craneDownSound);
+            }
             break;
         case ALLEGRO_KEY_LEFT:
             if (craneLowered == 0 && cranePosition == trackStation) {
@@ -143,9 +195,18 @@ bool PlayScreen::onDrawingEvent(const std::string& name, IDrawing* drawing, int 
     return false;
 }
 
-// The key and the button alike; neither waits for the crane.
+bool PlayScreen::onClick(const std::string& name, int flags) {
+    if (flags & flagShowWhy) {
+        showWhy();
+        return true;
+    }
+    return Screen::onClick(name, flags);
+}
+
+// The key and the button alike; neither waits for the crane. A replay is no
+// game, and takes no claim.
 void PlayScreen::declareImpossible() {
-    if (!context->puzzle.isGameOver()) {
+    if (!context->puzzle.isGameOver() && !context->puzzle.isReplay()) {
         context->puzzle.declareImpossible();
     }
 }
@@ -154,10 +215,25 @@ void PlayScreen::declareImpossible() {
 // their start positions back when the menu is shown.
 void PlayScreen::reset() {
     Screen::reset();
+    clearScene();
+    whyText.clear();
+    marked.clear();
+    for (std::size_t mark = 0; mark < 3; ++mark) {
+        findDrawing(plateMarkName + std::to_string(mark))->setVisible(false);
+        findDrawing(wagonMarkName + std::to_string(mark))->setVisible(false);
+    }
+}
+
+// The crane empty and raised over the track, nothing moving, no verdict.
+void PlayScreen::clearScene() {
     sidingCount = 0;
     findDrawing(rightVerdictName)->setVisible(false);
     findDrawing(wrongVerdictName)->setVisible(false);
     findDrawing(bestTimeBadgeName)->setVisible(false);
+    findDrawing(showWhyName)->setVisible(false);
+    if (IDrawing* lit = findDrawing(showWhyLitName)) {
+        lit->setVisible(false);
+    }
     animation = PlayAnimation::Idle;
     cranePosition = trackStation;
     craneLowered = 0;
@@ -166,6 +242,67 @@ void PlayScreen::reset() {
     c->setVisible(true);
     swapTwin(rollInSignalActive);
     swapTwin(rollOutSignalActive);
+    replay.clear();
+    replayed = 0;
+    replayRunning = false;
+}
+
+void PlayScreen::showWhy() {
+    Puzzle& puzzle = context->puzzle;
+    if (!puzzle.isGameOver() || puzzle.isReplay() || !whyText.empty()) {
+        return;
+    }
+    const std::vector<std::int32_t>& wanted = puzzle.wantedOrder();
+    if (const std::optional<StackConflict> conflict = StackConflict::find(wanted)) {
+        findDrawing(showWhyName)->setVisible(false);
+        if (IDrawing* lit = findDrawing(showWhyLitName)) {
+            lit->setVisible(false);
+        }
+        markConflict(*conflict);
+        return;
+    }
+    const std::optional<std::vector<CraneCommand>> commands = ShortestSolution::find(wanted);
+    if (!commands) {
+        return;
+    }
+    clearScene();
+    context->restartScene();
+    puzzle.beginReplay();
+    replay = *commands;
+    replayRunning = !replay.empty();
+    whyText = "Formed in " + std::to_string(replay.size()) + " moves";
+}
+
+// The marks stand over the plates and the wagons of the three, wherever
+// the game left the wagons.
+void PlayScreen::markConflict(const StackConflict& conflict) {
+    marked = conflict.wagons();
+    whyText = conflict.sentence();
+    for (std::size_t mark = 0; mark < marked.size(); ++mark) {
+        findDrawing(plateMarkName + std::to_string(mark))->setVisible(true);
+        findDrawing(wagonMarkName + std::to_string(mark))->setVisible(true);
+    }
+    followMarks();
+}
+
+void PlayScreen::followMarks() {
+    for (std::size_t mark = 0; mark < marked.size(); ++mark) {
+        const std::string number = std::to_string(marked[mark]);
+        const std::string wagon = "wagon" + std::to_string(marked[mark] - 1);
+        const auto over = [this](const std::string& name, Point offset) {
+            const Point at = findDrawing(name)->getPosition();
+            return Point(at.x + offset.x, at.y + offset.y);
+        };
+        const std::pair<IDrawing*, Point> marks[] = {
+            {findDrawing(plateMarkName + std::to_string(mark)), over("tn" + number, plateMarkOffset)},
+            {findDrawing(wagonMarkName + std::to_string(mark)), over(wagon, wagonMarkOffset)},
+        };
+        for (const auto& [drawing, at] : marks) {
+            if (drawing->getPosition() != at) {
+                drawing->setPosition(at);
+            }
+        }
+    }
 }
 
 // Every branch tests before it moves, so an animation ends on the first
@@ -175,6 +312,40 @@ void PlayScreen::update() {
     if (context->isPaused()) {
         return;
     }
+    if (!replayRunning) {
+        step();
+        followMarks();
+        return;
+    }
+    for (int frameStep = 0; frameStep < replaySpeed && replayRunning; ++frameStep) {
+        playNextCommand();
+        step();
+    }
+}
+
+// The replay gives its next command as a player would: once the crane and
+// the wagons stand.
+void PlayScreen::playNextCommand() {
+    if (animation != PlayAnimation::Idle) {
+        return;
+    }
+    if (replayed == replay.size()) {
+        replayRunning = false;
+        return;
+    }
+    onKey(keyOf(replay[replayed++]));
+}
+
+void PlayScreen::skipReplay() {
+    silent = true;
+    while (replayRunning) {
+        playNextCommand();
+        step();
+    }
+    silent = false;
+}
+
+void PlayScreen::step() {
     ComposedDrawing* c = crane();
     switch (animation) {
         case PlayAnimation::RaiseCrane:
@@ -355,22 +526,31 @@ void PlayScreen::paint(Painter& painter) {
     std::snprintf(clockText, sizeof clockText, "%2d", static_cast<int>(context->secondsShown()));
     painter.drawText(context->getFont(), al_map_rgb(255, 0, 0), Point(clockX, clockY), ALLEGRO_ALIGN_CENTRE,
                      clockText);
+    if (!whyText.empty()) {
+        painter.drawText(context->recordsFont, al_map_rgb(47, 95, 158), Point(whyTextX, whyTextY),
+                         ALLEGRO_ALIGN_CENTRE, whyText.c_str());
+    }
 }
 
 // Once the game is over the verdict is shown from the next frame on. Every
 // frame, drawn or not, asks for the train sound, so that it starts again
 // each time the previous one has finished, for as long as the verdict shows.
 void PlayScreen::endFrame() {
-    if (context->puzzle.isGameOver()) {
+    if (context->puzzle.isGameOver() && !context->puzzle.isReplay()) {
         showVerdict();
     }
 }
 
+// The button to ask why stands beside the verdict until it is pressed.
 void PlayScreen::showVerdict() {
     context->playSound(trainSound);
     findDrawing(context->puzzle.isWon() ? rightVerdictName : wrongVerdictName)->setVisible(true);
     if (context->newBestTime) {
         findDrawing(bestTimeBadgeName)->setVisible(true);
+    }
+    IDrawing* lit = findDrawing(showWhyLitName);
+    if (whyText.empty() && !(lit && lit->isVisible())) {
+        findDrawing(showWhyName)->setVisible(true);
     }
 }
 

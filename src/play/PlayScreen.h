@@ -1,14 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "play/PlayAnimation.h"
+#include "puzzle/CraneCommand.h"
 #include "screens/Screen.h"
 
 namespace kelvo {
 
 class ComposedDrawing;
+class StackConflict;
 
 // The screen on which a game is played. Keys make the moves, the animation
 // carries them out frame by frame and tells the puzzle when a wagon reaches
@@ -18,6 +22,8 @@ class PlayScreen : public Screen {
 public:
     // Every animation moves its drawing this many pixels per frame.
     static constexpr int moveStep = 5;
+    // A replay runs this many animation steps per frame.
+    static constexpr int replaySpeed = 2;
 
     explicit PlayScreen(IContext* context);
 
@@ -30,6 +36,19 @@ public:
 
     bool isFree(IDrawing* drawing);
 
+    // After the verdict, once a game: for an order that can be formed the
+    // scene goes back to the game's start and the crane forms it in the
+    // fewest moves, through the same commands as a player's; for one that
+    // cannot, the wagons that cannot pass each other are marked and a
+    // sentence says why. The game played stays as it ended.
+    void showWhy();
+    // The replay has moves still to make or one under way; any key or
+    // click makes them all at once.
+    bool isReplaying() const { return replayRunning; }
+    // What the explanation says: the moves the replay takes, or why the
+    // order cannot be formed; empty before it is asked for.
+    const std::string& getWhyText() const { return whyText; }
+
     PlayAnimation getAnimation() const { return animation; }
     std::int32_t getSidingCount() const { return sidingCount; }
     std::int32_t getCranePosition() const { return cranePosition; }
@@ -39,8 +58,19 @@ public:
     static constexpr std::int32_t sidingStation = 0;
     static constexpr std::int32_t trackStation = 1;
 
+protected:
+    bool onClick(const std::string& name, int flags) override;
+    // The arrows move the crane, never the keyboard's highlight.
+    bool arrowsWalkFocus() const override { return false; }
+
 private:
     void onKey(int keycode);
+    void step();
+    void playNextCommand();
+    void skipReplay();
+    void clearScene();
+    void markConflict(const StackConflict& conflict);
+    void followMarks();
     bool craneDownAtTrack() const;
     ComposedDrawing* crane() const;
     IDrawing* heldWagonDrawing() const;
@@ -64,6 +94,14 @@ private:
     std::int32_t cranePosition = trackStation;
     std::int32_t craneLowered = 0;
     char clockText[16] = {};
+    std::vector<CraneCommand> replay;
+    std::size_t replayed = 0;
+    bool replayRunning = false;
+    // Skipping a replay makes its moves without their sounds.
+    bool silent = false;
+    // The marked wagons, in the order of their marks.
+    std::vector<std::int32_t> marked;
+    std::string whyText;
 };
 
 }  // namespace kelvo

@@ -11,6 +11,9 @@ namespace kelvo {
 void Puzzle::prepare() {
     wagonCount = wagonsPerGame;
     held = Wagon();
+    replaying = false;
+    startingTrain.clear();
+    wanted.clear();
     incoming.clear();
     siding.clear();
     outgoing.clear();
@@ -19,6 +22,7 @@ void Puzzle::prepare() {
 }
 
 void Puzzle::addWagon(const Wagon& wagon) {
+    startingTrain.push_back(wagon);
     incoming.pushBack(wagon);
     checkIncoming.pushBack(wagon);
     outgoing.pushBack(wagon);
@@ -27,7 +31,12 @@ void Puzzle::addWagon(const Wagon& wagon) {
 
 void Puzzle::startGame() {
     shuffleTarget();
+    wanted.clear();
+    for (std::int32_t i = 0; i < wagonCount && i < outgoing.size(); ++i) {
+        wanted.push_back(outgoing.at(i).number());
+    }
     checkSolvable();
+    replaying = false;
     gameOver = false;
     outcome = GameOutcome::Left;
     held = Wagon();
@@ -80,20 +89,51 @@ bool Puzzle::deliver() {
     outgoing.pushBack(held);
     held = Wagon();
     if (outgoing.size() == 2 * wagonCount) {
-        judgeOrder();
-        endWith(won ? GameOutcome::Formed : GameOutcome::WrongOrder);
+        if (replaying) {
+            formedInReplay = deliveredAsWanted();
+            finishGame();
+        } else {
+            judgeOrder();
+            endWith(won ? GameOutcome::Formed : GameOutcome::WrongOrder);
+        }
     }
     return true;
 }
 
 void Puzzle::declareImpossible() {
+    if (replaying) {
+        return;
+    }
     won = !solvable;
     endWith(won ? GameOutcome::ImpossibleRight : GameOutcome::ImpossibleWrong);
 }
 
 void Puzzle::timeUp() {
+    if (replaying) {
+        return;
+    }
     won = false;
     endWith(GameOutcome::OutOfTime);
+}
+
+void Puzzle::beginReplay() {
+    finishGame();
+    for (const Wagon& wagon : startingTrain) {
+        incoming.pushBack(wagon);
+        outgoing.pushBack(wagon);
+    }
+    // The wanted records in front of the outgoing train, as the game had them.
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(wanted.size()); ++i) {
+        for (const Wagon& wagon : startingTrain) {
+            if (wagon.number() == wanted[static_cast<std::size_t>(i)]) {
+                outgoing.at(i) = wagon;
+            }
+        }
+    }
+    held = Wagon();
+    gameOver = false;
+    replaying = true;
+    formedInReplay = false;
 }
 
 // finishGame leaves the outcome as the game began it, Left, so an ending
@@ -136,14 +176,15 @@ void Puzzle::checkSolvable() {
     }
 }
 
-void Puzzle::judgeOrder() {
-    won = true;
+void Puzzle::judgeOrder() { won = deliveredAsWanted(); }
+
+bool Puzzle::deliveredAsWanted() const {
     for (std::int32_t i = 0; i < wagonCount; ++i) {
         if (outgoing.at(i).number() != outgoing.at(wagonCount + i).number()) {
-            won = false;
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 }  // namespace kelvo

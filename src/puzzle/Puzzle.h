@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "puzzle/GameOutcome.h"
 #include "puzzle/Wagon.h"
@@ -41,6 +42,19 @@ public:
 
     // The game clock ran out before an answer came: the game is lost.
     void timeUp();
+
+    // The wanted order of the last game, first wagon first; it outlasts the
+    // game's end.
+    const std::vector<std::int32_t>& wantedOrder() const { return wanted; }
+    // Sets the last game's wagons back where it began, with the same wanted
+    // order, to show how it could be played. The moves work as in a game,
+    // but a replay is not one: the last delivery ends it without a verdict,
+    // an impossible claim and the time running out do nothing, and the
+    // game's outcome stays as it was.
+    void beginReplay();
+    bool isReplay() const { return replaying; }
+    // The replay's train left in the wanted order.
+    bool replayFormed() const { return replaying && gameOver && formedInReplay; }
     bool isWon() const { return won; }
     // How the last game ended; a game finished from outside, as when the
     // player leaves, was left.
@@ -56,6 +70,7 @@ private:
     void shuffleTarget();
     void checkSolvable();
     void judgeOrder();
+    bool deliveredAsWanted() const;
     void endWith(GameOutcome ending);
 
     std::int32_t wagonCount = wagonsPerGame;
@@ -71,6 +86,11 @@ private:
     bool won = false;
     GameOutcome outcome = GameOutcome::Left;
     Clock clock = wallClock;
+    // The train as the game began: its wagons in incoming order, and the order wanted.
+    std::vector<Wagon> startingTrain;
+    std::vector<std::int32_t> wanted;
+    bool replaying = false;
+    bool formedInReplay = false;
 
     static std::time_t wallClock() { return std::time(nullptr); }
 };

@@ -37,6 +37,8 @@ public:
     virtual bool isPaused() const = 0;
     // The whole seconds the game clock shows, counting down from 60.
     virtual std::int32_t secondsShown() const = 0;
+    // The wagons and the crane back where a new game finds them.
+    virtual void restartScene() = 0;
 
     // A button is a pair of twins whose names differ in the last letter: "F"
     // for the resting image, "N" for the highlighted one.

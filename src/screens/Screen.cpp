@@ -119,6 +119,11 @@ bool Screen::onKeyChar(const ALLEGRO_KEYBOARD_EVENT& key) {
         return false;
     }
     const bool paged = hasDrawing(firstPageMarker);
+    const bool arrowKey = key.keycode == ALLEGRO_KEY_UP || key.keycode == ALLEGRO_KEY_DOWN ||
+                          key.keycode == ALLEGRO_KEY_LEFT || key.keycode == ALLEGRO_KEY_RIGHT;
+    if (arrowKey && !arrowsWalkFocus()) {
+        return false;
+    }
     switch (key.keycode) {
         case ALLEGRO_KEY_ENTER:
         case ALLEGRO_KEY_PAD_ENTER:

@@ -65,13 +65,18 @@ public:
     static constexpr int buttonPressed = 1;
 
 protected:
+    // A press on a button, by the pointer or the keyboard; true consumes it.
+    virtual bool onClick(const std::string& name, int flags);
+    // Whether the arrow keys walk the buttons as Tab does; a screen that
+    // gives them a use of their own answers false.
+    virtual bool arrowsWalkFocus() const { return true; }
+
     DrawingMap screenDrawings;
     IContext* context;
 
 private:
     bool onKeyChar(const ALLEGRO_KEYBOARD_EVENT& key);
     void pressFocused();
-    bool onClick(const std::string& name, int flags);
     void nextPage();
     void previousPage();
     void resetPages();

@@ -23,7 +23,7 @@ using test::GameFixture;
 using StartupTest = GameFixture;
 
 TEST_F(StartupTest, RegistersEveryDrawingOfTheLayoutAndTheCrane) {
-    EXPECT_EQ(gui.drawingCount(), 62u);
+    EXPECT_EQ(gui.drawingCount(), 70u);
     EXPECT_EQ(gui.getExitCode(), 0);
 }
 
@@ -40,8 +40,9 @@ TEST_F(StartupTest, PlacesExactlyTheLayoutsDrawingsOnEachScreen) {
         {playScreen,
          {"aaabackgroundMenu", "aaabackgroundO", "bestTimeBadge", "cincorrectAnswer", "correctAnswer", "craneComposing",
           "craneGreenComp", "craneRedComp", "impossibleF", "light1F", "light1N", "light2F", "light2N", "loco",
-          "platform", "soundF", "soundN", "station", "tn1", "tn2", "tn3", "tn4", "tn5", "wagon", "wagon0",
-          "wagon1", "wagon2", "wagon3", "wagon4", "zback"}},
+          "platform", "showWhyF", "soundF", "soundN", "station", "tn1", "tn2", "tn3", "tn4", "tn5", "wagon", "wagon0",
+          "wagon1", "wagon2", "wagon3", "wagon4", "zback", "zmarkPlate0", "zmarkPlate1", "zmarkPlate2",
+          "zmarkWagon0", "zmarkWagon1", "zmarkWagon2"}},
         {aboutScreen, {"aaabackgroundMenu", "aboutInfo", "soundF", "soundFLit", "soundN", "soundNLit", "zback", "zbackLit"}},
         {transitionScreen, {"aaabackgroundF"}},
         {howToPlayScreen,
@@ -123,6 +124,8 @@ TEST_F(StartupTest, GivesEveryDrawingItsPlaceVisibilityAndFlags) {
         {"pausedCard", 0, 0, true, 0},
         {"recordsBoard", 846, 172, true, 0},
         {"bestTimeBadge", 592, 132, false, 0},
+        {"showWhyF", 592, 362, false, 0x4},
+        {"showWhyN", 586, 356, true, 0x40008},
     };
     for (int i = 0; i < 5; ++i) {
         table.push_back({"wagon" + std::to_string(i), 363 - 90 * i, 517, true, 0x3c00});
@@ -130,6 +133,11 @@ TEST_F(StartupTest, GivesEveryDrawingItsPlaceVisibilityAndFlags) {
         table.push_back({"sliderNode" + std::to_string(i) + "F", 410 + 87 * i, 553, true, 0});
         // Every game lays the plates out anew, so where they start does not matter.
         table.push_back({"tn" + std::to_string(i + 1), 0, 0, true, 0, false});
+    }
+    // The marks are placed over their plates and wagons when they show.
+    for (int i = 0; i < 3; ++i) {
+        table.push_back({"zmarkPlate" + std::to_string(i), 0, 0, false, 0, false});
+        table.push_back({"zmarkWagon" + std::to_string(i), 0, 0, false, 0, false});
     }
     ASSERT_EQ(table.size(), gui.drawingCount());
 
@@ -234,7 +242,7 @@ TEST_F(StartupTest, StartsAgainInTheSameProcessAfterAShutdown) {
 
     KelvoGUI again;
     ASSERT_NO_THROW(test::startQuietly(again, clock));
-    EXPECT_EQ(again.drawingCount(), 62u);
+    EXPECT_EQ(again.drawingCount(), 70u);
     EXPECT_EQ(again.getCurrentScreen(), again.getScreen(menuScreen));
     EXPECT_TRUE(again.isMusicPlaying());
     EXPECT_NE(again.getFont(), nullptr);

@@ -51,6 +51,10 @@ TEST(AssetCatalogue, GivesThePathOfEachKeyAndNothingForAnUnknownKey) {
         {"craneRedComp", "images/movables/craneRed.png"},
         {"icon", "images/system/icon.png"},
         {"aboutInfo", "images/system/aboutInfo.jpg"},
+        {"showWhyF", "images/statics/showWhyF.png"},
+        {"showWhyN", "images/statics/showWhyN.png"},
+        {"markPlate", "images/statics/markPlate.png"},
+        {"markWagon", "images/movables/markWagon.png"},
         {"piece2", "images/image2.png"},
         {"soundPathIntro", "sounds/soundIntro.ogg"},
         {"soundShock", "sounds/shock.ogg"},
@@ -60,6 +64,7 @@ TEST(AssetCatalogue, GivesThePathOfEachKeyAndNothingForAnUnknownKey) {
         {"craneComposing", nullptr},
         {"sliderNode0N", nullptr},
         {"wagon5", nullptr},
+        {"zmarkPlate0", nullptr},
         {"unknownKey", nullptr},
         {"", nullptr},
     };
@@ -304,6 +309,7 @@ TEST_F(GameArchive, HighlightedButtonsGrowEvenlyAroundTheirRestingTwins) {
         {"howToPlayF", "howToPlayN", 12, 10},
         {"aboutF", "aboutN", 10, 10},
         {"impossibleF", "impossibleN", 14, 14},
+        {"showWhyF", "showWhyN", 12, 12},
         // The sound switch's two pictures lie exactly on each other.
         {"soundF", "soundN", 0, 0},
     };

@@ -122,7 +122,8 @@ void ClockCheck::checkMinute(Phase now, Violations& found) const {
     if (!clockHasRun(now)) {
         return;
     }
-    const bool over = now == Phase::Verdict && gui.puzzle.isGameOver();
+    // A replay after the verdict moves the wagons again, but is no game.
+    const bool over = now == Phase::Verdict && (gui.puzzle.isGameOver() || gui.puzzle.isReplay());
     if (played >= GameClock::gameTime && !over) {
         const char* const puzzle = gui.puzzle.isGameOver() ? ", its puzzle over" : ", its puzzle not over";
         found.push_back(

@@ -5,7 +5,7 @@
 // environment wins, so that a long run needs no other command line.
 //
 //   movra_fuzz [--seed S] [--runs R] [--events N] [--check-frames]
-//              [--reach-at-least games=G,verdicts=V,moves=M,pauses=P]
+//              [--reach-at-least games=G,verdicts=V,moves=M,pauses=P,whys=W]
 //   movra_fuzz --replay FILE [--progress FILE]   plays one script in-process
 //   movra_fuzz --print SEED EVENTS               prints the script of a seed
 //
@@ -104,9 +104,9 @@ int replay(const std::string& path, const std::string& progressPath) {
     });
     if (broken < 0) {
         const PlayTally::Reach reach = runner.tally().reach();
-        std::printf("all %zu steps held: %s\n%s%d games, %d verdicts, %d moves, %d pauses\n", steps.size(),
+        std::printf("all %zu steps held: %s\n%s%d games, %d verdicts, %d moves, %d pauses, %d whys\n", steps.size(),
                     runner.tally().summary().c_str(), reachMarker, reach.games, reach.verdicts, reach.moves,
-                    reach.pauses);
+                    reach.pauses, reach.whys);
         return 0;
     }
     const Violation& first = runner.violations().front();
@@ -146,8 +146,8 @@ PlayTally::Reach reachIn(const std::string& output) {
     const std::string line = lineWith(output, reachMarker);
     if (!line.empty()) {
         std::sscanf(line.c_str() + line.find(reachMarker) + std::strlen(reachMarker),
-                    "%d games, %d verdicts, %d moves, %d pauses", &reach.games, &reach.verdicts, &reach.moves,
-                    &reach.pauses);
+                    "%d games, %d verdicts, %d moves, %d pauses, %d whys", &reach.games, &reach.verdicts,
+                    &reach.moves, &reach.pauses, &reach.whys);
     }
     return reach;
 }
@@ -155,13 +155,14 @@ PlayTally::Reach reachIn(const std::string& output) {
 // Whether the scripts, all together, reached what was asked; what fell
 // short is printed.
 bool reachedEnough(const PlayTally::Reach& reached, const PlayTally::Reach& least) {
-    std::printf("reached in all: %d games in play, %d verdicts, %d wagon moves, %d pauses\n", reached.games,
-                reached.verdicts, reached.moves, reached.pauses);
+    std::printf("reached in all: %d games in play, %d verdicts, %d wagon moves, %d pauses, %d verdicts explained\n",
+                reached.games, reached.verdicts, reached.moves, reached.pauses, reached.whys);
     bool enough = true;
     for (const auto& [what, got, wanted] : {std::make_tuple("games", reached.games, least.games),
                                             std::make_tuple("verdicts", reached.verdicts, least.verdicts),
                                             std::make_tuple("moves", reached.moves, least.moves),
-                                            std::make_tuple("pauses", reached.pauses, least.pauses)}) {
+                                            std::make_tuple("pauses", reached.pauses, least.pauses),
+                                            std::make_tuple("whys", reached.whys, least.whys)}) {
         if (got < wanted) {
             std::printf("fuzz: the scripts reached %d %s, fewer than the %d asked for\n", got, what, wanted);
             enough = false;
@@ -251,6 +252,7 @@ int fuzz(Settings settings) {
             reached.verdicts += reach.verdicts;
             reached.moves += reach.moves;
             reached.pauses += reach.pauses;
+            reached.whys += reach.whys;
             std::printf("seed %llu: %.1f s, %s\n", static_cast<unsigned long long>(seed), secondsSince(start),
                         lineWith(verdict.output, "steps held").c_str());
             std::fflush(stdout);
@@ -276,7 +278,7 @@ int fuzz(Settings settings) {
     return reachedEnough(reached, settings.leastReach) ? 0 : 1;
 }
 
-// "games=G,verdicts=V,moves=M,pauses=P", each part optional.
+// "games=G,verdicts=V,moves=M,pauses=P,whys=W", each part optional.
 bool parseReach(const std::string& text, PlayTally::Reach& least) {
     std::stringstream parts(text);
     std::string part;
@@ -293,6 +295,8 @@ bool parseReach(const std::string& text, PlayTally::Reach& least) {
             least.moves = value;
         } else if (name == "pauses") {
             least.pauses = value;
+        } else if (name == "whys") {
+            least.whys = value;
         } else {
             return false;
         }
@@ -303,7 +307,7 @@ bool parseReach(const std::string& text, PlayTally::Reach& least) {
 int usage() {
     std::fputs(
         "usage: movra_fuzz [--seed S] [--runs R] [--events N] [--check-frames]\n"
-        "                  [--reach-at-least games=G,verdicts=V,moves=M,pauses=P]\n"
+        "                  [--reach-at-least games=G,verdicts=V,moves=M,pauses=P,whys=W]\n"
         "       movra_fuzz --replay FILE [--progress FILE]\n"
         "       movra_fuzz --print SEED EVENTS\n",
         stderr);

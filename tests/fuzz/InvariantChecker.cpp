@@ -2,6 +2,7 @@
 
 #include "app/KelvoGUI.h"
 #include "draw/IDrawing.h"
+#include "play/PlayScreen.h"
 #include "puzzle/GameClock.h"
 #include "screens/Screen.h"
 #include "screens/ScreenId.h"
@@ -9,6 +10,8 @@
 namespace kelvo::test {
 
 namespace {
+
+PlayScreen* playScreenOf(KelvoGUI& gui) { return static_cast<PlayScreen*>(gui.getScreen(playScreen)); }
 
 // Pairs of which exactly one picture shows wherever a screen holds either.
 const std::pair<const char*, const char*> twinPairs[] = {
@@ -59,6 +62,7 @@ void InvariantChecker::beforeEvent(const ALLEGRO_EVENT& event) {
     before.soundOn = gui.isSoundOn();
     before.pageX = gui.getDrawing(pagesPicture)->getPosition().x;
     before.gameOver = gui.puzzle.isGameOver();
+    before.whyAsked = !playScreenOf(gui)->getWhyText().empty();
     before.soundPicture = visibleSoundPicture(screen);
     focus.beforeEvent(screen, event);
     pause.beforeEvent();
@@ -111,6 +115,22 @@ void InvariantChecker::checkState(Violations& found) {
     if (id == playScreen) {
         train.checkCrane(found);
     }
+    checkReplay(found);
+}
+
+void InvariantChecker::checkReplay(Violations& found) {
+    const bool running = playScreenOf(gui)->isReplaying();
+    if (running && !replay.running) {
+        replay.records = gui.records.played();
+    }
+    if ((running || replay.running) && gui.records.played() != replay.records) {
+        found.push_back({"replay-records", "the records went from " + std::to_string(replay.records) + " to " +
+                                               std::to_string(gui.records.played()) + " games during a replay"});
+    }
+    if (replay.running && !running && currentScreenId() == playScreen && !gui.puzzle.replayFormed()) {
+        found.push_back({"replay-formed", "the replay ended without the wanted order formed"});
+    }
+    replay.running = running;
 }
 
 // The scripts have neither Ctrl+Q nor the window's close button, so a game
@@ -256,8 +276,12 @@ std::string InvariantChecker::actingButton() const {
     if (pageX != before.pageX) {
         return pageX < before.pageX ? "right" : "left";
     }
-    if (!before.gameOver && gui.puzzle.isGameOver()) {
+    // A press that cuts a replay short ends it, which is no claim.
+    if (!before.gameOver && gui.puzzle.isGameOver() && !gui.puzzle.isReplay()) {
         return "impossibleN";
+    }
+    if (!before.whyAsked && !playScreenOf(gui)->getWhyText().empty()) {
+        return "showWhyN";
     }
     return "";
 }

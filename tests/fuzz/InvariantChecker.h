@@ -29,7 +29,8 @@ namespace kelvo::test {
 // through the focused button, a settled pointer sees no highlight elsewhere
 // but the keyboard's (see PointerCheck and FocusCheck), a paused game
 // stands still (see PauseCheck), the game clock tells the time played (see
-// ClockCheck), and nothing asks the game to end.
+// ClockCheck), a replay after the verdict leaves the records alone and ends
+// with the wanted order formed, and nothing asks the game to end.
 class InvariantChecker {
 public:
     InvariantChecker(KelvoGUI& gui, const ManualClock& clock);
@@ -52,6 +53,12 @@ private:
         int pageX = 0;
         bool gameOver = true;
         std::string soundPicture;
+        bool whyAsked = false;
+    };
+    // The replay the last check saw running, and the games kept as it began.
+    struct Replay {
+        bool running = false;
+        int records = 0;
     };
 
     void afterAnyEvent(const ALLEGRO_EVENT& event, Violations& found);
@@ -62,6 +69,7 @@ private:
     void checkPages(Violations& found);
     void checkStartSequence(Violations& found);
     void checkPress(Violations& found);
+    void checkReplay(Violations& found);
     std::string actingButton() const;
     std::string visibleSoundPicture(const Screen* screen) const;
     int currentScreenId() const;
@@ -76,6 +84,7 @@ private:
     // The window as the last event found it.
     WindowMapping window;
     Before before;
+    Replay replay;
 };
 
 }  // namespace kelvo::test

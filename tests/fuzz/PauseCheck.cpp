@@ -144,10 +144,11 @@ std::string PauseCheck::describe(const ALLEGRO_EVENT& event) const {
     }
 }
 
-// A game under way: its start sequence over, not yet over, and shown.
+// A game under way: its start sequence over, not yet over, and shown. A
+// replay after the verdict is no game.
 bool PauseCheck::pausable() const {
     return !gui.isPaused() && gui.getCurrentScreen() == gui.getScreen(playScreen) &&
-           gui.getStartStep() == noStartSequence && !gui.puzzle.isGameOver();
+           gui.getStartStep() == noStartSequence && !gui.puzzle.isGameOver() && !gui.puzzle.isReplay();
 }
 
 bool PauseCheck::fullscreen() const {
@@ -215,7 +216,7 @@ void PauseCheck::checkKeys(const ALLEGRO_EVENT& event, Violations& found) const 
                                            (windowFocused ? "" : ", with the window out of focus")});
     }
     if (paused && !(gui.getCurrentScreen() == gui.getScreen(playScreen) && gui.getStartStep() == noStartSequence &&
-                    !gui.puzzle.isGameOver())) {
+                    !gui.puzzle.isGameOver() && !gui.puzzle.isReplay())) {
         found.push_back({"pause-keys", "paused with no game under way, start step " +
                                            std::to_string(gui.getStartStep()) + ", game over " +
                                            std::to_string(gui.puzzle.isGameOver())});

@@ -1,6 +1,7 @@
 #include "fuzz/PlayTally.h"
 
 #include "app/KelvoGUI.h"
+#include "play/PlayScreen.h"
 #include "screens/Screen.h"
 #include "screens/ScreenId.h"
 
@@ -18,13 +19,16 @@ PlayTally::PlayTally(KelvoGUI& gui) : gui(gui), last(now()) {}
 PlayTally::Tracks PlayTally::now() const {
     const Puzzle& puzzle = gui.puzzle;
     const Screen* screen = gui.getCurrentScreen();
+    const auto* play = static_cast<const PlayScreen*>(gui.getScreen(playScreen));
     return {gui.getStartStep(),
             puzzle.incomingList().size(),
             puzzle.sidingList().size(),
             puzzle.outgoingList().size(),
             puzzle.isGameOver(),
             gui.isPaused(),
-            screen ? screen->getFocused() : std::string()};
+            screen ? screen->getFocused() : std::string(),
+            puzzle.isReplay(),
+            !play->getWhyText().empty()};
 }
 
 // A finished game empties its tracks, so only changes during a game count;
@@ -33,13 +37,16 @@ void PlayTally::observe() {
     const Tracks current = now();
     if (current.startStep == firstStartStep && last.startStep != firstStartStep) ++begun;
     if (current.startStep == noStartSequence && last.startStep == noStartSequence - 1) ++shown;
-    if (!current.gameOver && !last.gameOver) {
+    if (current.explained && !last.explained) {
+        ++(current.replay ? replays : marked);
+    }
+    if (!current.gameOver && !last.gameOver && !current.replay) {
         taken += current.incoming < last.incoming;
         parked += current.siding > last.siding;
         delivered += current.outgoing > last.outgoing;
     }
     // A game that ends on the play screen shows its verdict; the others were left.
-    if (current.gameOver && !last.gameOver) {
+    if (current.gameOver && !last.gameOver && !current.replay) {
         if (gui.getCurrentScreen() != gui.getScreen(playScreen)) {
             ++left;
         } else if (gui.puzzle.isWon()) {
@@ -60,7 +67,8 @@ std::string PlayTally::summary() const {
            " wagons taken, " + std::to_string(parked) + " parked, " + std::to_string(delivered) + " delivered; " +
            std::to_string(won) + " games won, " + std::to_string(lost) + " lost (" + std::to_string(outOfTime) +
            " out of time), " + std::to_string(left) + " left; " + std::to_string(pauses) + " pauses, " +
-           std::to_string(resumed) + " played on; " + std::to_string(focusMoves) + " focus moves";
+           std::to_string(resumed) + " played on; " + std::to_string(focusMoves) + " focus moves; " +
+           std::to_string(replays) + " replays, " + std::to_string(marked) + " marked";
 }
 
 }  // namespace kelvo::test

@@ -11,25 +11,28 @@ namespace kelvo::test {
 // Counts what a script made the game do, so that a run shows how deep it
 // went: games begun and shown, wagons taken, parked on the siding and
 // delivered, games that ended with a verdict (the ones out of time among
-// the lost) or were left, pauses and the ones played on from, and the
-// buttons the keyboard's focus went to.
+// the lost) or were left, pauses and the ones played on from, the buttons
+// the keyboard's focus went to, and the verdicts explained, by a replay or
+// by marks. A replay's moves and its end are no game's, and do not count
+// as one's.
 class PlayTally {
 public:
     // How far a script got: games that went through the start sequence into
     // play, verdicts reached (won or lost), wagons taken, parked or
-    // delivered, and pauses.
+    // delivered, pauses, and verdicts explained.
     struct Reach {
         int games = 0;
         int verdicts = 0;
         int moves = 0;
         int pauses = 0;
+        int whys = 0;
     };
 
     explicit PlayTally(KelvoGUI& gui);
 
     void observe();
     std::string summary() const;
-    Reach reach() const { return {shown, won + lost, taken + parked + delivered, pauses}; }
+    Reach reach() const { return {shown, won + lost, taken + parked + delivered, pauses, replays + marked}; }
 
 private:
     struct Tracks {
@@ -40,6 +43,8 @@ private:
         bool gameOver = true;
         bool paused = false;
         std::string focused;
+        bool replay = false;
+        bool explained = false;
     };
     Tracks now() const;
 
@@ -57,6 +62,8 @@ private:
     int pauses = 0;
     int resumed = 0;
     int focusMoves = 0;
+    int replays = 0;
+    int marked = 0;
 };
 
 }  // namespace kelvo::test

@@ -39,15 +39,17 @@ const std::vector<int> gameKeys = {ALLEGRO_KEY_A,    ALLEGRO_KEY_D,    ALLEGRO_K
                                    ALLEGRO_KEY_DOWN, ALLEGRO_KEY_LEFT, ALLEGRO_KEY_RIGHT};
 // The keys that act wherever the player is: pause, impossible, sound, the
 // keyboard's focus and its press keys.
-const std::vector<int> playerKeys = {ALLEGRO_KEY_P,     ALLEGRO_KEY_PAUSE, ALLEGRO_KEY_I,         ALLEGRO_KEY_M,
-                                     ALLEGRO_KEY_TAB,   ALLEGRO_KEY_ENTER, ALLEGRO_KEY_PAD_ENTER, ALLEGRO_KEY_SPACE};
+// W asks why, which only a verdict answers.
+const std::vector<int> playerKeys = {ALLEGRO_KEY_P,   ALLEGRO_KEY_PAUSE, ALLEGRO_KEY_I,         ALLEGRO_KEY_M,
+                                     ALLEGRO_KEY_TAB, ALLEGRO_KEY_ENTER, ALLEGRO_KEY_PAD_ENTER, ALLEGRO_KEY_SPACE,
+                                     ALLEGRO_KEY_W};
 // Escape comes last, so that stray key downs and ups can leave it out.
 const std::vector<int> anyKeys = {ALLEGRO_KEY_A,     ALLEGRO_KEY_D,         ALLEGRO_KEY_UP,    ALLEGRO_KEY_DOWN,
                                   ALLEGRO_KEY_LEFT,  ALLEGRO_KEY_RIGHT,     ALLEGRO_KEY_SPACE, ALLEGRO_KEY_TAB,
                                   ALLEGRO_KEY_ENTER, ALLEGRO_KEY_PAD_ENTER, ALLEGRO_KEY_P,     ALLEGRO_KEY_PAUSE,
-                                  ALLEGRO_KEY_I,     ALLEGRO_KEY_M,         ALLEGRO_KEY_ESCAPE};
+                                  ALLEGRO_KEY_I,     ALLEGRO_KEY_M,         ALLEGRO_KEY_W,     ALLEGRO_KEY_ESCAPE};
 const std::vector<std::string> buttons = {"startF", "startN",      "howToPlayF", "aboutF", "soundN",
-                                          "zback",  "impossibleF", "left",       "right"};
+                                          "zback",  "impossibleF", "left",       "right",  "showWhyF"};
 
 // The how-to-play pages are 0 to 4.
 constexpr int lastPage = 4;
@@ -237,6 +239,19 @@ void ScriptMaker::onPlay() {
     // player reads the verdict for a moment and goes back to the menu.
     if (below(1000) < (over() ? 300 : patience)) {
         leave();
+        return;
+    }
+    // Some ask why, by the key or the button, and watch the replay or the
+    // marks for a while, or cut it short.
+    if (over() && chance(0.25)) {
+        if (chance(0.5)) {
+            add(Step::key(Step::Kind::KeyChar, ALLEGRO_KEY_W));
+        } else {
+            click("showWhyF");
+        }
+        for (int i = below(8); i > 0; --i) {
+            add(Step::tick(Step::Kind::Play));
+        }
         return;
     }
     if (!over() && played >= lastSeconds && chance(0.25)) {

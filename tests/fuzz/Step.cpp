@@ -20,7 +20,7 @@ const std::pair<const char*, int> keyNames[] = {
     {"Escape", ALLEGRO_KEY_ESCAPE}, {"Space", ALLEGRO_KEY_SPACE},       {"F11", ALLEGRO_KEY_F11},
     {"Enter", ALLEGRO_KEY_ENTER},   {"PadEnter", ALLEGRO_KEY_PAD_ENTER}, {"Tab", ALLEGRO_KEY_TAB},
     {"P", ALLEGRO_KEY_P},           {"Pause", ALLEGRO_KEY_PAUSE},       {"I", ALLEGRO_KEY_I},
-    {"M", ALLEGRO_KEY_M},           {"LShift", ALLEGRO_KEY_LSHIFT},
+    {"M", ALLEGRO_KEY_M},           {"W", ALLEGRO_KEY_W},               {"LShift", ALLEGRO_KEY_LSHIFT},
 };
 
 // Written before the key's name while the modifier is held, as in "Alt+Enter".

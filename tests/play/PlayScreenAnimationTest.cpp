@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -383,12 +385,16 @@ TEST(PlayScreenAnimation, LastDeliveryEndsTheGameInItsFrameAndTheVerdictShowsWit
 
     const ChangedArea changed = changedArea(first, second);
     ASSERT_GT(changed.count, 0) << "the verdict is drawn from the next frame on";
-    const IDrawing* image = scene.drawing(verdict);
+    // The verdict and, below it, the button that asks why.
+    IDrawing* image = scene.drawing(verdict);
+    IDrawing* button = scene.drawing("showWhyF");
+    EXPECT_TRUE(button->isVisible());
     const Point at = image->getPosition();
-    EXPECT_GE(changed.left, at.x);
+    const Point buttonAt = button->getPosition();
+    EXPECT_GE(changed.left, std::min(at.x, buttonAt.x));
     EXPECT_GE(changed.top, at.y);
-    EXPECT_LT(changed.right, at.x + scene.drawing(verdict)->getWidth());
-    EXPECT_LT(changed.bottom, at.y + scene.drawing(verdict)->getHeight());
+    EXPECT_LT(changed.right, std::max(at.x + image->getWidth(), buttonAt.x + button->getWidth()));
+    EXPECT_LT(changed.bottom, buttonAt.y + button->getHeight());
 }
 
 // ---- moves after the game is over ----

@@ -207,7 +207,8 @@ TEST(PlayScreenKeys, KeyCharOfTheSixCommandKeysIsConsumedAndOfOtherKeysNot) {
         {ALLEGRO_KEY_ESCAPE, false},
         {ALLEGRO_KEY_SPACE, false},
         {ALLEGRO_KEY_ENTER, false},
-        {ALLEGRO_KEY_W, false},
+        // W asks why once a game is over, and does nothing before.
+        {ALLEGRO_KEY_W, true},
         {ALLEGRO_KEY_S, false},
         {ALLEGRO_KEY_PAD_8, false},
     };

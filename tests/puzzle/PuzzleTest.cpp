@@ -829,5 +829,73 @@ TEST(PuzzleTest, LateMovesAfterTheEndDoNotReachTheNextGame) {
     }
 }
 
+// A replay sets the game's train back where it began, with the same wanted
+// order. Its moves work as a game's, but it leaves the game's ending as it
+// was, whatever the game's ending and whatever the replay does.
+TEST(PuzzleTest, AReplayBeginsTheGameAgainAndLeavesItsEndingAsItWas) {
+    enum class Ending { Formed, WrongOrder, Impossible, OutOfTime, Left };
+    const std::pair<Ending, const char*> endings[] = {
+        {Ending::Formed, "formed"},           {Ending::WrongOrder, "wrong order"},
+        {Ending::Impossible, "impossible"},   {Ending::OutOfTime, "out of time"},
+        {Ending::Left, "left"},
+    };
+    int formed = 0;
+    for (const auto& [ending, endingName] : endings) {
+        for (int game = 0; game < 24; ++game) {
+            Puzzle puzzle;
+            static std::time_t second;
+            second = game * 7;
+            puzzle.setClock([] { return second; });
+            startNewGame(puzzle);
+            const Order wanted = wantedOrder(puzzle);
+            const auto moves = searchMoves(wanted);
+            if (ending == Ending::Formed && !moves) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(endingName) + ", " + describe(wanted));
+            switch (ending) {
+                case Ending::Formed: playToTheEnd(puzzle, *moves); break;
+                case Ending::WrongOrder: deliverInIncomingOrder(puzzle); break;
+                case Ending::Impossible: puzzle.declareImpossible(); break;
+                case Ending::OutOfTime: makeAll(puzzle, {Move::TakeFromIncoming}); puzzle.timeUp(); break;
+                case Ending::Left: puzzle.finishGame(); break;
+            }
+            const GameOutcome outcome = puzzle.getOutcome();
+            const bool won = puzzle.isWon();
+            EXPECT_EQ(puzzle.wantedOrder(), wanted) << "the wanted order outlasts the game";
+
+            puzzle.beginReplay();
+            EXPECT_TRUE(puzzle.isReplay());
+            EXPECT_FALSE(puzzle.isGameOver());
+            EXPECT_FALSE(puzzle.isHolding());
+            EXPECT_TRUE(puzzle.sidingList().empty());
+            ASSERT_EQ(puzzle.incomingList().size(), 5);
+            for (std::int32_t i = 0; i < 5; ++i) {
+                EXPECT_EQ(puzzle.incomingList().at(i).number(), i + 1);
+            }
+            EXPECT_EQ(wantedOrder(puzzle), wanted);
+            // A replay takes no claim and runs on no clock.
+            puzzle.declareImpossible();
+            puzzle.timeUp();
+            EXPECT_FALSE(puzzle.isGameOver());
+
+            if (moves) {
+                playToTheEnd(puzzle, *moves);
+                EXPECT_TRUE(puzzle.replayFormed());
+                ++formed;
+            } else {
+                deliverInIncomingOrder(puzzle);
+                EXPECT_FALSE(puzzle.replayFormed());
+            }
+            EXPECT_EQ(puzzle.getOutcome(), outcome);
+            EXPECT_EQ(puzzle.isWon(), won);
+
+            startNewGame(puzzle);
+            EXPECT_FALSE(puzzle.isReplay()) << "the next game is a game";
+        }
+    }
+    EXPECT_GT(formed, 0);
+}
+
 }  // namespace
 }  // namespace kelvo

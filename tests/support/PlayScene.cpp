@@ -127,6 +127,7 @@ PlayScene::PlayScene() {
         }
     }
     screen = static_cast<PlayScreen*>(context.getScreen(playScreen));
+    context.onRestartScene = [this] { resetDrawings(); };
     resetDrawings();
 }
 

@@ -37,6 +37,13 @@ void TestContext::showScreen(int id) { calls.push_back("showScreen " + std::to_s
 
 void TestContext::setMusic(int id) { calls.push_back("setMusic " + std::to_string(id)); }
 
+void TestContext::restartScene() {
+    calls.push_back("restartScene");
+    if (onRestartScene) {
+        onRestartScene();
+    }
+}
+
 Screen* TestContext::getScreen(int id) {
     auto entry = screens.find(id);
     if (entry != screens.end()) {

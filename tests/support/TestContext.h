@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ public:
     Screen* getScreen(int id) override;
     bool isPaused() const override { return paused; }
     std::int32_t secondsShown() const override { return clockSeconds; }
+    void restartScene() override;
 
     // Registers a drawing with a blank picture of the given size.
     Drawing* addDrawing(const std::string& name, Point position, int width, int height, int flags = 0,
@@ -45,6 +47,8 @@ public:
     void place(const std::string& name, int screenId, bool visible);
 
     std::vector<std::string> calls;
+    // What restartScene does to the drawings; a scene of the real layout sets it.
+    std::function<void()> onRestartScene;
     bool paused = false;
     std::int32_t clockSeconds = 60;
 

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "puzzle/Puzzle.h"
+#include "puzzle/StackConflict.h"
+#include "puzzle/Wagon.h"
+
+// The three wagons named for an impossible order, checked against every
+// way the real puzzle's moves can go.
+namespace kelvo {
+namespace {
+
+using Order = std::vector<std::int32_t>;
+
+std::vector<Order> everyOrderOfFive() {
+    std::vector<Order> orders;
+    Order order{1, 2, 3, 4, 5};
+    do {
+        orders.push_back(order);
+    } while (std::next_permutation(order.begin(), order.end()));
+    return orders;
+}
+
+// ---------------------------------------------------------------------------
+// Whether the puzzle's own four moves can deliver an order, tried every way
+// on real puzzles. A puzzle cannot be copied, so each try plays its moves
+// on a new one.
+
+enum class Move { TakeIn, TakeOffSiding, PutOnSiding, Deliver };
+
+// The wagons delivered, or nothing when the puzzle refuses a move.
+std::optional<Order> playOnNewPuzzle(std::int32_t wagons, const std::vector<Move>& moves) {
+    Puzzle puzzle;
+    puzzle.prepare();
+    for (std::int32_t n = 1; n <= wagons; ++n) puzzle.addWagon(Wagon(n, "wagon" + std::to_string(n - 1)));
+    Order delivered;
+    for (Move move : moves) {
+        bool made = false;
+        switch (move) {
+            case Move::TakeIn: made = puzzle.takeFromIncoming(); break;
+            case Move::TakeOffSiding: made = puzzle.takeFromSiding(); break;
+            case Move::PutOnSiding: made = puzzle.dropOnSiding(); break;
+            case Move::Deliver:
+                delivered.push_back(puzzle.heldWagon().number());
+                made = puzzle.deliver();
+                break;
+        }
+        if (!made) return std::nullopt;
+    }
+    return delivered;
+}
+
+// A wagon put on the siding and taken straight off again, or the other way
+// round, leaves everything as it was, so no try makes such a pair; that
+// also ends every try.
+bool undoes(Move before, Move move) {
+    return (before == Move::PutOnSiding && move == Move::TakeOffSiding) ||
+           (before == Move::TakeOffSiding && move == Move::PutOnSiding);
+}
+
+bool formsFrom(const Order& wanted, std::vector<Move>& moves) {
+    const std::optional<Order> delivered = playOnNewPuzzle(static_cast<std::int32_t>(wanted.size()), moves);
+    if (!delivered || !std::equal(delivered->begin(), delivered->end(), wanted.begin())) return false;
+    if (delivered->size() == wanted.size()) return true;
+    for (Move move : {Move::TakeIn, Move::TakeOffSiding, Move::PutOnSiding, Move::Deliver}) {
+        if (!moves.empty() && undoes(moves.back(), move)) continue;
+        moves.push_back(move);
+        const bool formed = formsFrom(wanted, moves);
+        moves.pop_back();
+        if (formed) return true;
+    }
+    return false;
+}
+
+bool puzzleCanForm(const Order& wanted) {
+    std::vector<Move> moves;
+    return formsFrom(wanted, moves);
+}
+
+// Some of the wagons, in the order they are wanted, numbered 1 up as they
+// would come in if they were the whole train.
+Order alone(const Order& wagons) {
+    Order renumbered;
+    for (std::int32_t wagon : wagons) {
+        const auto below = [wagon](std::int32_t other) { return other < wagon; };
+        renumbered.push_back(static_cast<std::int32_t>(std::count_if(wagons.begin(), wagons.end(), below)) + 1);
+    }
+    return renumbered;
+}
+
+Order numbersIn(const std::string& text) {
+    Order numbers;
+    std::string digits;
+    for (char c : text + ".") {
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            digits += c;
+        } else if (!digits.empty()) {
+            numbers.push_back(std::stoi(digits));
+            digits.clear();
+        }
+    }
+    return numbers;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(StackConflictTest, NamesThreeWagonsExactlyForTheOrdersThePuzzleCannotForm) {
+    int impossible = 0;
+    for (const Order& wanted : everyOrderOfFive()) {
+        SCOPED_TRACE("wanted " + testing::PrintToString(wanted));
+        const bool formable = puzzleCanForm(wanted);
+        EXPECT_EQ(StackConflict::find(wanted).has_value(), !formable);
+        impossible += formable ? 0 : 1;
+    }
+    EXPECT_EQ(impossible, 120 - 42);
+}
+
+TEST(StackConflictTest, TheThreeAloneCannotBeFormedAndNoTwoOfThemMakeThePoint) {
+    for (const Order& wanted : everyOrderOfFive()) {
+        const std::optional<StackConflict> conflict = StackConflict::find(wanted);
+        if (!conflict) continue;
+        const Order three = conflict->wagons();
+        SCOPED_TRACE("wanted " + testing::PrintToString(wanted) + ", named " + testing::PrintToString(three));
+        ASSERT_EQ(three, (Order{conflict->leavesFirst(), conflict->lower(), conflict->higher()}));
+        EXPECT_GT(conflict->leavesFirst(), conflict->higher());
+        EXPECT_GT(conflict->higher(), conflict->lower());
+
+        Order inWantedOrder;
+        std::copy_if(wanted.begin(), wanted.end(), std::back_inserter(inWantedOrder), [&](std::int32_t wagon) {
+            return std::count(three.begin(), three.end(), wagon) == 1;
+        });
+        EXPECT_EQ(inWantedOrder, three);
+        EXPECT_FALSE(puzzleCanForm(alone(three)));
+        for (std::size_t left = 0; left < three.size(); ++left) {
+            Order two = three;
+            two.erase(two.begin() + static_cast<std::ptrdiff_t>(left));
+            EXPECT_TRUE(puzzleCanForm(alone(two))) << "without " << three[left];
+        }
+    }
+}
+
+// The first to leave is named with the other two, the higher on top of the
+// lower, and then the lower as the one that must leave before the higher.
+TEST(StackConflictTest, TheSentenceNamesTheThreeInTheRolesTheRuleGivesThem) {
+    for (const Order& wanted : everyOrderOfFive()) {
+        const std::optional<StackConflict> conflict = StackConflict::find(wanted);
+        if (!conflict) continue;
+        SCOPED_TRACE("wanted " + testing::PrintToString(wanted));
+        const std::int32_t first = conflict->leavesFirst();
+        const std::int32_t low = conflict->lower();
+        const std::int32_t high = conflict->higher();
+        const std::string sentence = conflict->sentence();
+        EXPECT_EQ(numbersIn(sentence), (Order{first, low, high, high, low, low, high})) << sentence;
+        EXPECT_LE(sentence.size(), 90u) << sentence;
+    }
+}
+
+// Of several, the three whose first wagon leaves earliest, then the second,
+// then the third.
+TEST(StackConflictTest, PicksTheThreeThatLeaveEarliest) {
+    struct Case {
+        Order wanted;
+        Order named;
+    };
+    const Case cases[] = {
+        {{3, 1, 2, 4, 5}, {3, 1, 2}},
+        {{5, 1, 2, 3, 4}, {5, 1, 2}},
+        // 2 is first, but only 1 is lower than it.
+        {{2, 4, 1, 3, 5}, {4, 1, 3}},
+        // 4 leaves first; 5 is higher, so 1 is the earliest lower one, and 3
+        // the earliest between them, though 2 would be a smaller number.
+        {{4, 5, 1, 3, 2}, {4, 1, 3}},
+        {{5, 4, 1, 2, 3}, {5, 1, 2}},
+        // 5 stands between 1 and 2 but is no part of it.
+        {{4, 1, 5, 2, 3}, {4, 1, 2}},
+        {{1, 2, 5, 3, 4}, {5, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("wanted " + testing::PrintToString(c.wanted));
+        const std::optional<StackConflict> conflict = StackConflict::find(c.wanted);
+        ASSERT_TRUE(conflict.has_value());
+        EXPECT_EQ(conflict->wagons(), c.named);
+    }
+}
+
+TEST(StackConflictTest, SaysWhyInPlainWords) {
+    const std::optional<StackConflict> conflict = StackConflict::find({5, 1, 2, 3, 4});
+    ASSERT_TRUE(conflict.has_value());
+    EXPECT_EQ(conflict->sentence(),
+              "5 leaves before 1 and 2, so 2 waits in the siding on top of 1, yet 1 must leave before 2.");
+}
+
+TEST(StackConflictTest, FindsNothingInAnOrderAStackCanForm) {
+    const Order formable[] = {{}, {1}, {2, 1}, {3, 2, 1}, {1, 3, 2}, {2, 3, 4, 5, 1}};
+    for (const Order& wanted : formable) {
+        SCOPED_TRACE("wanted " + testing::PrintToString(wanted));
+        EXPECT_FALSE(StackConflict::find(wanted).has_value());
+    }
+}
+
+}  // namespace
+}  // namespace kelvo
