@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "play/PlayScreen.h"
 #include "screens/ScreenId.h"
 #include "support/GameFixture.h"
+#include "support/StackOrder.h"
 #include "support/WindowPicture.h"
 
 // A frame is drawn when what it would show differs from what the window
@@ -183,6 +185,41 @@ TEST_F(FrameTest, TheCraneDrawsEveryTickWhileItMovesAndNothingOnceItStops) {
     expectWindowShowsTheScene("the crane on its way");
     EXPECT_EQ(framesOver(ticksPerSecond / 2), 0u);
     expectWindowShowsTheScene("the crane at the siding");
+}
+
+// Why a game could or could not be won: a replay draws every tick while it
+// moves and nothing once the train is formed; the marks and their sentence
+// draw once and stand still.
+TEST_F(FrameTest, AReplayDrawsWhileItMovesAndTheMarksDrawOnceAndStandStill) {
+    for (const bool formable : {true, false}) {
+        SCOPED_TRACE(formable ? "a replay" : "the marks");
+        gui.showScreen(menuScreen);
+        frame(2);
+        ASSERT_TRUE(startGameWithOrder([formable](const std::vector<int>& order) {
+            return test::canBeFormed(order) == formable;
+        }));
+        frame();
+        keyChar(ALLEGRO_KEY_I);
+        frame(3);
+        keyChar(ALLEGRO_KEY_W);
+        auto* play = static_cast<PlayScreen*>(gui.getScreen(playScreen));
+        if (formable) {
+            ASSERT_TRUE(play->isReplaying());
+            int ticks = 0;
+            std::uint64_t drawn = 0;
+            for (; play->isReplaying() && ticks < 3000; ++ticks) {
+                drawn += framesOver(1);
+            }
+            EXPECT_FALSE(play->isReplaying());
+            // A command starts on the tick its animation's last frame ends,
+            // so only those ticks may show nothing new.
+            EXPECT_GE(drawn + 60, static_cast<std::uint64_t>(ticks));
+            expectWindowShowsTheScene("the replay's end");
+            EXPECT_EQ(framesOver(ticksPerSecond), 0u) << "the formed train stands still";
+        } else {
+            expectDrawnOnceAndStill("the marks");
+        }
+    }
 }
 
 // The window may lose its picture to another window, to a minimise or to a

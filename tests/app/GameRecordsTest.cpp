@@ -8,31 +8,16 @@
 #include <vector>
 
 #include "records/RecordsFile.h"
-
 #include "screens/ScreenId.h"
 #include "support/GameFixture.h"
+#include "support/StackOrder.h"
 
 // Every game that ends is kept once in the records, with how it ended and
 // the play time it took; a formed order faster than ever shows the badge.
 namespace kelvo {
 namespace {
 
-// Whether the wanted order can be formed when wagons come in as 1, 2, 3, …
-// and the siding is a stack.
-bool canBeFormed(const std::vector<int>& wanted) {
-    std::vector<int> siding;
-    int next = 1;
-    for (int number : wanted) {
-        while ((siding.empty() || siding.back() != number) && next <= static_cast<int>(wanted.size())) {
-            siding.push_back(next++);
-        }
-        if (siding.empty() || siding.back() != number) {
-            return false;
-        }
-        siding.pop_back();
-    }
-    return true;
-}
+using test::canBeFormed;
 
 class GameRecordsTest : public test::GameFixture {
 protected:

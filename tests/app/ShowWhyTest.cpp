@@ -7,6 +7,7 @@
 #include "play/PlayScreen.h"
 #include "screens/ScreenId.h"
 #include "support/GameFixture.h"
+#include "support/StackOrder.h"
 
 // What the player is shown after the verdict is no game: the replay and the
 // marks leave the records, the clock and the pause alone, whichever way the
@@ -14,20 +15,7 @@
 namespace kelvo {
 namespace {
 
-bool canBeFormed(const std::vector<int>& wanted) {
-    std::vector<int> siding;
-    int next = 1;
-    for (int number : wanted) {
-        while ((siding.empty() || siding.back() != number) && next <= static_cast<int>(wanted.size())) {
-            siding.push_back(next++);
-        }
-        if (siding.empty() || siding.back() != number) {
-            return false;
-        }
-        siding.pop_back();
-    }
-    return true;
-}
+using test::canBeFormed;
 
 class ShowWhyTest : public test::GameFixture {
 protected:

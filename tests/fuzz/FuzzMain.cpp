@@ -14,9 +14,9 @@
 // full redraw of the scene, so that no change goes undrawn.
 //
 // With --reach-at-least, the run also fails when its scripts, all together,
-// brought fewer games into play, fewer verdicts, fewer wagon moves or fewer
-// pauses than given, so that a change to the script maker cannot quietly
-// leave the game's deeper states unvisited.
+// brought fewer games into play, fewer verdicts, fewer wagon moves, fewer
+// pauses or fewer verdicts explained than given, so that a change to the
+// script maker cannot quietly leave the game's deeper states unvisited.
 //
 // The scripts switch fullscreen and resize the window, so they are meant
 // for a display with a window manager (tests/fuzz/with_window_manager.py).

@@ -13,6 +13,7 @@
 #include "puzzle/Puzzle.h"
 #include "puzzle/ShortestSolution.h"
 #include "puzzle/Wagon.h"
+#include "support/StackOrder.h"
 
 // The shortest solution is played on a real puzzle through the play
 // screen's rules, and measured against a sweep of every key sequence.
@@ -35,15 +36,6 @@ const char* keyOf(CraneCommand command) {
         case CraneCommand::ToTrack: return "Right";
     }
     return "?";
-}
-
-std::vector<Order> everyOrderOfFive() {
-    std::vector<Order> orders;
-    Order order{1, 2, 3, 4, 5};
-    do {
-        orders.push_back(order);
-    } while (std::next_permutation(order.begin(), order.end()));
-    return orders;
 }
 
 // ---------------------------------------------------------------------------
@@ -232,7 +224,7 @@ std::string asTrain(const Order& order) {
 
 TEST(ShortestSolutionTest, EveryFormableOrderOfFiveIsFormedByTheScreensKeysOnARealPuzzle) {
     int formed = 0;
-    for (const Order& wanted : everyOrderOfFive()) {
+    for (const Order& wanted : test::everyOrderOfFive()) {
         SCOPED_TRACE("wanted " + testing::PrintToString(wanted));
         const std::optional<Commands> solution = ShortestSolution::find(wanted);
         if (!solution) continue;
@@ -252,7 +244,7 @@ TEST(ShortestSolutionTest, EveryFormableOrderOfFiveIsFormedByTheScreensKeysOnARe
 TEST(ShortestSolutionTest, AgreesWithASweepOfEveryKeySequenceOnWhichOrdersFormAndHowFewKeysThatTakes) {
     const auto& fewest = fewestKeysForFive();
     EXPECT_EQ(fewest.size(), 42u);
-    for (const Order& wanted : everyOrderOfFive()) {
+    for (const Order& wanted : test::everyOrderOfFive()) {
         SCOPED_TRACE("wanted " + testing::PrintToString(wanted));
         const std::optional<Commands> solution = ShortestSolution::find(wanted);
         const auto swept = fewest.find(asTrain(wanted));
@@ -269,7 +261,7 @@ TEST(ShortestSolutionTest, FormsExactlyTheFiveDrawableOrdersThatAStackAllows) {
     const std::set<Order> formableDrawn = {
         {2, 3, 4, 5, 1}, {2, 4, 5, 3, 1}, {3, 4, 2, 5, 1}, {3, 5, 4, 2, 1}, {4, 3, 5, 2, 1}};
     int drawable = 0;
-    for (const Order& wanted : everyOrderOfFive()) {
+    for (const Order& wanted : test::everyOrderOfFive()) {
         std::int32_t position = 0;
         int steps = 0;
         do {

@@ -12,6 +12,7 @@
 #include "puzzle/Puzzle.h"
 #include "puzzle/StackConflict.h"
 #include "puzzle/Wagon.h"
+#include "support/StackOrder.h"
 
 // The three wagons named for an impossible order, checked against every
 // way the real puzzle's moves can go.
@@ -19,15 +20,6 @@ namespace kelvo {
 namespace {
 
 using Order = std::vector<std::int32_t>;
-
-std::vector<Order> everyOrderOfFive() {
-    std::vector<Order> orders;
-    Order order{1, 2, 3, 4, 5};
-    do {
-        orders.push_back(order);
-    } while (std::next_permutation(order.begin(), order.end()));
-    return orders;
-}
 
 // ---------------------------------------------------------------------------
 // Whether the puzzle's own four moves can deliver an order, tried every way
@@ -114,7 +106,7 @@ Order numbersIn(const std::string& text) {
 
 TEST(StackConflictTest, NamesThreeWagonsExactlyForTheOrdersThePuzzleCannotForm) {
     int impossible = 0;
-    for (const Order& wanted : everyOrderOfFive()) {
+    for (const Order& wanted : test::everyOrderOfFive()) {
         SCOPED_TRACE("wanted " + testing::PrintToString(wanted));
         const bool formable = puzzleCanForm(wanted);
         EXPECT_EQ(StackConflict::find(wanted).has_value(), !formable);
@@ -124,7 +116,7 @@ TEST(StackConflictTest, NamesThreeWagonsExactlyForTheOrdersThePuzzleCannotForm) 
 }
 
 TEST(StackConflictTest, TheThreeAloneCannotBeFormedAndNoTwoOfThemMakeThePoint) {
-    for (const Order& wanted : everyOrderOfFive()) {
+    for (const Order& wanted : test::everyOrderOfFive()) {
         const std::optional<StackConflict> conflict = StackConflict::find(wanted);
         if (!conflict) continue;
         const Order three = conflict->wagons();
@@ -150,7 +142,7 @@ TEST(StackConflictTest, TheThreeAloneCannotBeFormedAndNoTwoOfThemMakeThePoint) {
 // The first to leave is named with the other two, the higher on top of the
 // lower, and then the lower as the one that must leave before the higher.
 TEST(StackConflictTest, TheSentenceNamesTheThreeInTheRolesTheRuleGivesThem) {
-    for (const Order& wanted : everyOrderOfFive()) {
+    for (const Order& wanted : test::everyOrderOfFive()) {
         const std::optional<StackConflict> conflict = StackConflict::find(wanted);
         if (!conflict) continue;
         SCOPED_TRACE("wanted " + testing::PrintToString(wanted));

@@ -15,6 +15,7 @@
 #include "screens/ScreenId.h"
 #include "support/AllegroEnvironment.h"
 #include "support/Events.h"
+#include "support/StackOrder.h"
 
 namespace kelvo::test {
 
@@ -211,23 +212,7 @@ std::vector<int> PlayScene::wantedOrder() {
     return order;
 }
 
-bool PlayScene::canBeFormed(const std::vector<int>& wanted) {
-    int next = 1;
-    std::vector<int> siding;
-    for (int number : wanted) {
-        if (!siding.empty() && siding.back() == number) {
-            siding.pop_back();
-        } else if (number >= next) {
-            while (next < number) {
-                siding.push_back(next++);
-            }
-            ++next;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
+bool PlayScene::canBeFormed(const std::vector<int>& wanted) { return test::canBeFormed(wanted); }
 
 void PlayScene::winGame() {
     Puzzle& game = context.puzzle;
