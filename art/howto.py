@@ -120,14 +120,15 @@ def page_controls(v):
         (["left", "right"], "Move the crane between\nthe track and the siding.", 0),
     ])
     v.rect(597, 200, 599, 490, "#e5dcc6")
-    key_rows(v, 618, 764, 190, [
-        (["I"], "Call the order impossible\n(the Impossible! button).", 56),
-        (["P", "Pause"], "Pause or play on. Leaving the\nwindow pauses the game too.", 56),
-        (["Space"], "or a click anywhere:\nplay on from a pause.", 56),
-        (["Esc"], "Back to the menu.", 50),
-        (["Ctrl", "Q"], "Quit the game, anywhere.", 50),
+    key_rows(v, 618, 764, 186, [
+        (["I"], "Call the order impossible\n(the Impossible! button).", 47),
+        (["W"], "After the verdict: show why\n(the Show why button).", 47),
+        (["P", "Pause"], "Pause or play on. Leaving the\nwindow pauses the game too.", 47),
+        (["Space"], "or a click anywhere:\nplay on from a pause.", 47),
+        (["Esc"], "Back to the menu.", 43),
+        (["Ctrl", "Q"], "Quit the game, anywhere.", 43),
         (["M"], "Sound on or off, anywhere.", 0),
-    ], h=44, size=18)
+    ], h=40, size=17)
 
 
 def page_stack(v):
@@ -179,26 +180,40 @@ def page_impossible(v):
         % (bottom, top),
         "%d on top of %d – and then %d can't leave before %d." % (top, bottom, bottom, top),
     ], size=22)
+    # the wanted order
     k = 1.6
-    orders.draw_plates(v, 170, 330, "impossible", k)
-    v.rrect(162, 322, 162 + 27 * k * 5 + 10, 322 + 30 * k + 16, 10, None, sp.RED_BAD, 3)
-    v.text(190, 410, "last", 15, BLUE_TEXT)
-    v.text(170 + 27 * k * 4 + 20, 410, "first", 15, BUTTON_DARK)
-    v.text(256, 436, "wanted order", 17, BLUE_TEXT)
+    px, py = 170, 312
+    orders.draw_plates(v, px, py, "impossible", k)
+    v.rrect(px - 8, py - 8, px + 27 * k * 5 + 2, py + 30 * k + 8, 10, None, sp.RED_BAD, 3)
+    v.text(px + 20, py + 66, "last", 15, BLUE_TEXT)
+    v.text(px + 27 * k * 4 + 20, py + 66, "first", 15, BUTTON_DARK)
+    v.text(px + 86, py + 89, "wanted order", 17, BLUE_TEXT)
     # the stuck stack
-    v.rrect(420, 448, 510, 464, 2, "#9d9486", "#6d655a", 1.2)
-    sp.wagon(v.sub(425, 448 - 53), bottom, lug=False)
-    sp.wagon(v.sub(425, 418 - 53), top)
-    sp.cross_mark(v, 540, 420, 0.9, sp.RED_BAD, 5)
+    base = 386
+    v.rrect(420, base, 510, base + 16, 2, "#9d9486", "#6d655a", 1.2)
+    sp.wagon(v.sub(425, base - 53), bottom, lug=False)
+    sp.wagon(v.sub(425, base - 30 - 53), top)
+    sp.cross_mark(v, 540, base - 28, 0.9, sp.RED_BAD, 5)
     # the button
-    v.text(786, 330, "Then press", 22, INK, anchor="rm")
-    sp.key_cap(v, 796, 309, 40, label="I", size=21)
-    v.text(846, 330, "or", 22, INK, anchor="lm")
-    sp.button(v.sub(680, 356), 260, 64, "Impossible!", 31, "#e0474c")
-    lines(v, 810, 446, [
+    v.text(742, 336, "Then press", 22, INK, anchor="rm")
+    sp.key_cap(v, 752, 315, 40, label="I", size=21)
+    v.text(802, 336, "or", 22, INK, anchor="lm")
+    sp.button(v.sub(840, 307), 220, 56, "Impossible!", 27, "#e0474c")
+    lines(v, 850, 376, [
         "Right if the order really is impossible,",
         "wrong if it could have been made.",
-    ], size=17, gap=1.4, colour=BLUE_TEXT, anchor="ma")
+    ], size=16, gap=1.35, colour=BLUE_TEXT, anchor="ma")
+    # why, after the verdict
+    v.rrect(138, 428, 1068, 502, 14, "#eef6ff", "#b9d3ef", 2)
+    sp.key_cap(v, 156, 445, 40, label="W", size=21)
+    v.text(208, 465, "or", 20, INK, anchor="lm")
+    label, w, h, _, _, size, colour = pictures.BUTTONS["showWhy"]
+    sp.button(v.sub(236, 445, 0.72), w, h, label, size, colour)
+    lines(v, 402, 439, [
+        "After the verdict: for an impossible order, the three wagons that can't",
+        "pass each other are marked, and a sentence says why; for one that can",
+        "be made, the crane starts over and forms it in the fewest moves.",
+    ], size=16, gap=1.3, colour=INK)
 
 
 # What each figure of the menu's records board counts.

@@ -50,6 +50,13 @@ SHOWN_ORDER = [3, 5, 4, 2, 1]
 MARGIN = 12
 PAUSED_CARD = ("images/statics/paused.png", 0, 0)
 NEW_BEST_BADGE = ("images/statics/newBest.png", 592, 132)
+SHOW_WHY = ("images/statics/showWhyF.png", 592, 362)
+# Show why on the orders of the how-to-play pages: page 1's, which can be
+# formed, and page 4's, which cannot (art/orders.txt).
+FORMED_ORDER = [2, 4, 5, 3, 1]
+STUCK_ORDER = [3, 1, 4, 5, 2]
+# A mark stands over a plate at the plate's x - 1, y - 26.
+PLATE_MARK = "images/statics/markPlate.png"
 
 
 @contextlib.contextmanager
@@ -253,6 +260,106 @@ def verdicts(folder):
         display.stop()
 
 
+def stuck_plan(order):
+    """For an order that cannot be formed, the moves of shunting_plan as far
+    as they go: until the next wagon wanted lies under another one on the
+    siding. None for an order that can be formed."""
+    incoming = list(range(1, len(order) + 1))
+    siding = []
+    plan = []
+    for wanted in order:
+        if siding and siding[-1] == wanted:
+            siding.pop()
+            plan.append("fetch")
+            continue
+        if wanted in siding:
+            return plan
+        while incoming[0] != wanted:
+            siding.append(incoming.pop(0))
+            plan.append("park")
+        incoming.pop(0)
+        plan.append("through")
+    return None
+
+
+def blocking_three(order):
+    """The three wagons the game marks for an order that cannot be formed:
+    the first wagon to leave before two lower ones that must leave in
+    ascending order, then those two, each the earliest found."""
+    for i, first in enumerate(order):
+        for j in range(i + 1, len(order)):
+            for k in range(j + 1, len(order)):
+                if order[j] < order[k] < first:
+                    return [first, order[j], order[k]]
+    return None
+
+
+def ask_why(game):
+    if not shows(game, SHOW_WHY, timeout=5):
+        raise AssertionError("Show why never showed below the verdict")
+
+
+def show_why(folder):
+    """Show why after both kinds of order. One that can be formed, wrongly
+    called impossible at once: W sets the game back to its start and the
+    crane forms the order in the fewest moves; the picture shows the end of
+    that replay. One that cannot, played until it is stuck and rightly
+    called impossible: a click on the button marks its three wagons and
+    says why."""
+    display = harness.VirtualDisplay()
+    try:
+        with running(display, clock=CLOCK_START, env={"TZ": "UTC"}) as game:
+            game_with_order(game, lambda order: order == FORMED_ORDER, tries=100)
+            game.click_on("impossibleF")
+            if not game.wait_to_show("cincorrectAnswer", timeout=5):
+                raise AssertionError("the wrong answer's verdict never showed")
+            game.point_at(*AWAY)
+            ask_why(game)
+            game.key("w")
+            # The replay runs at twice a player's speed, with no pause
+            # between its moves; the screen rests once the train is formed.
+            game.wait_still(timeout=90, quiet=1.5)
+            shot = game.screenshot()
+            if game.shows("cincorrectAnswer", shot) or harness.difference(shot, *SHOW_WHY) < 12:
+                raise AssertionError("the replay never began")
+            save(game, folder, "screenshot-why-formed.png")
+            back_to_menu(game)
+
+            order = game_with_order(game, lambda order: order == STUCK_ORDER, tries=100)
+            player = harness.Player(game)
+            for move in stuck_plan(order):
+                getattr(player, move)()
+            game.click_on("impossibleF")
+            if not game.wait_to_show("correctAnswer", timeout=5):
+                raise AssertionError("the right answer's verdict never showed")
+            ask_why(game)
+            game.point_at(*centre_of(SHOW_WHY))
+            game.xdotool("click", "1")
+            game.point_at(*AWAY)
+            marked = [harness.PLATE_XS[order.index(n)] for n in blocking_three(order)]
+            if not game.wait_until(lambda shot: all(
+                    harness.difference(shot, PLATE_MARK, x - 1, harness.PLATE_Y - 26) < 12 for x in marked)):
+                raise AssertionError("the three wagons' plates were never marked")
+            save(game, folder, "screenshot-why-impossible.png")
+            game.close()
+    finally:
+        display.stop()
+
+
+def centre_of(shown):
+    path, x, y = shown
+    width, height = harness.picture(path).size
+    return x + width // 2, y + height // 2
+
+
+# The pictures each part takes; scripts/screenshots takes them all, or the
+# parts it is given, as in "scripts/screenshots why".
+PARTS = {"screens": main, "verdicts": verdicts, "why": show_why}
+
 if __name__ == "__main__":
-    main(sys.argv[1])
-    verdicts(sys.argv[1])
+    folder, parts = sys.argv[1], sys.argv[2:] or list(PARTS)
+    unknown = [part for part in parts if part not in PARTS]
+    if unknown:
+        sys.exit("no such part: %s (the parts: %s)" % (" ".join(unknown), " ".join(PARTS)))
+    for part in parts:
+        PARTS[part](folder)

@@ -56,10 +56,14 @@ constexpr int rollInLimitX = 498;
 
 constexpr int clockX = 100;
 constexpr int clockY = 100;
-// The explanation's line stands under the verdict, where the button to ask
-// for it stood, in the records' blue.
+// The explanation stands in the sky above the verdict, in the records' blue:
+// there it crosses only the crane's cables, whatever the wagons and the
+// crane do below. A sentence too long for one line breaks after its comma
+// before "yet".
 constexpr int whyTextX = 600;
-constexpr int whyTextY = 378;
+constexpr int whyTextY = 150;
+constexpr int whyLineHeight = 30;
+const std::string whyBreak = ", yet ";
 // Where a mark stands from the top-left corner of its plate or its wagon;
 // the marks' names draw them over both.
 const Point plateMarkOffset(-1, -26);
@@ -230,10 +234,7 @@ void PlayScreen::clearScene() {
     findDrawing(rightVerdictName)->setVisible(false);
     findDrawing(wrongVerdictName)->setVisible(false);
     findDrawing(bestTimeBadgeName)->setVisible(false);
-    findDrawing(showWhyName)->setVisible(false);
-    if (IDrawing* lit = findDrawing(showWhyLitName)) {
-        lit->setVisible(false);
-    }
+    hideShowWhy();
     animation = PlayAnimation::Idle;
     cranePosition = trackStation;
     craneLowered = 0;
@@ -254,13 +255,11 @@ void PlayScreen::showWhy() {
     }
     const std::vector<std::int32_t>& wanted = puzzle.wantedOrder();
     if (const std::optional<StackConflict> conflict = StackConflict::find(wanted)) {
-        findDrawing(showWhyName)->setVisible(false);
-        if (IDrawing* lit = findDrawing(showWhyLitName)) {
-            lit->setVisible(false);
-        }
+        hideShowWhy();
         markConflict(*conflict);
         return;
     }
+    // An order without such three wagons can always be formed.
     const std::optional<std::vector<CraneCommand>> commands = ShortestSolution::find(wanted);
     if (!commands) {
         return;
@@ -271,6 +270,15 @@ void PlayScreen::showWhy() {
     replay = *commands;
     replayRunning = !replay.empty();
     whyText = "Formed in " + std::to_string(replay.size()) + " moves";
+}
+
+// The button's highlighted twin stands on the screen only once the pointer
+// has lit it.
+void PlayScreen::hideShowWhy() {
+    findDrawing(showWhyName)->setVisible(false);
+    if (IDrawing* lit = findDrawing(showWhyLitName)) {
+        lit->setVisible(false);
+    }
 }
 
 // The marks stand over the plates and the wagons of the three, wherever
@@ -526,9 +534,15 @@ void PlayScreen::paint(Painter& painter) {
     std::snprintf(clockText, sizeof clockText, "%2d", static_cast<int>(context->secondsShown()));
     painter.drawText(context->getFont(), al_map_rgb(255, 0, 0), Point(clockX, clockY), ALLEGRO_ALIGN_CENTRE,
                      clockText);
-    if (!whyText.empty()) {
-        painter.drawText(context->recordsFont, al_map_rgb(47, 95, 158), Point(whyTextX, whyTextY),
-                         ALLEGRO_ALIGN_CENTRE, whyText.c_str());
+    const std::size_t lineBreak = whyText.find(whyBreak);
+    const std::string lines[] = {whyText.substr(0, lineBreak == std::string::npos ? lineBreak : lineBreak + 1),
+                                 lineBreak == std::string::npos ? "" : whyText.substr(lineBreak + 2)};
+    for (int line = 0; line < 2; ++line) {
+        if (!lines[line].empty()) {
+            painter.drawText(context->recordsFont, al_map_rgb(47, 95, 158),
+                             Point(whyTextX, whyTextY + whyLineHeight * line), ALLEGRO_ALIGN_CENTRE,
+                             lines[line].c_str());
+        }
     }
 }
 

@@ -69,6 +69,7 @@ private:
     void playNextCommand();
     void skipReplay();
     void clearScene();
+    void hideShowWhy();
     void markConflict(const StackConflict& conflict);
     void followMarks();
     bool craneDownAtTrack() const;
