@@ -94,16 +94,19 @@ PlayScreen::PlayScreen(IContext* context) : Screen(context) {}
 
 bool PlayScreen::handleEvent(const ALLEGRO_EVENT& event) {
     // A replay is watched, not played: any key or click shows its end at
-    // once. The buttons still work, so the back button leaves.
-    if (replayRunning && event.type == ALLEGRO_EVENT_KEY_CHAR) {
+    // once. M is the sound switch's, which acts as the key goes down. The
+    // buttons still work, so the back button leaves.
+    const bool watching = replayRunning;
+    if (watching && event.type == ALLEGRO_EVENT_KEY_CHAR && event.keyboard.keycode != ALLEGRO_KEY_M) {
         skipReplay();
         return true;
     }
-    if (Screen::handleEvent(event)) {
+    const bool taken = Screen::handleEvent(event);
+    if (watching && replayRunning && event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) {
+        skipReplay();
         return true;
     }
-    if (replayRunning && event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) {
-        skipReplay();
+    if (taken) {
         return true;
     }
     // Key-char events repeat while a key is held, so a held key repeats its

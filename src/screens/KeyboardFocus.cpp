@@ -79,15 +79,16 @@ bool KeyboardFocus::swapsOnHover(const std::string& name) const {
 }
 
 // A highlighted twin is the pointer's picture too; it is swapped back
-// whichever way it came, so that a press never acts through it unseen.
+// whichever way it came, so that a press never acts through it unseen. A
+// button that went away with both its pictures stays away.
 void KeyboardFocus::highlight(const std::string& name, bool on) {
     if (swapsOnHover(name)) {
-        const std::string twin = IContext::twinName(name);
+        const IDrawing* twin = screen.findDrawing(IContext::twinName(name));
         const bool restingShows = screen.findDrawing(name)->isVisible();
         if (on && restingShows) {
             screen.swapTwin(name);
-        } else if (!on && !restingShows && screen.findDrawing(twin)) {
-            screen.swapTwin(twin);
+        } else if (!on && !restingShows && twin && twin->isVisible()) {
+            screen.swapTwin(IContext::twinName(name));
         }
         return;
     }
