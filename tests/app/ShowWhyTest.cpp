@@ -64,8 +64,8 @@ TEST_F(ShowWhyTest, EachWayOfAskingReplaysTheGameWithoutTouchingTheRecordsTheClo
 
         way.ask();
         ASSERT_TRUE(play()->isReplaying());
-        EXPECT_FALSE(drawing("showWhyF")->isVisible()) << "the button went with the verdict";
-        EXPECT_FALSE(drawing("showWhyN")->isVisible()) << "its highlighted twin too";
+        EXPECT_FALSE(shows(playScreen, "showWhyF")) << "the button went with the verdict";
+        EXPECT_FALSE(shows(playScreen, "showWhyN")) << "its highlighted twin too";
         // Neither a pause nor a lost focus stops a replay, nor does the clock run.
         keyDown(ALLEGRO_KEY_P);
         windowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
