@@ -65,6 +65,25 @@ bool makeFolders(const std::string& folder) {
     }
 }
 
+// Where a write goes: the file the path leads to once its links are
+// followed, in its own folder, made if need be. Whatever stands there must
+// be a regular file, or nothing yet.
+UserFile::Outcome placeOf(const std::string& path, std::string& target, struct stat& status, bool& existed) {
+    const auto followed = linkTarget(path);
+    if (!followed) {
+        return {UserFile::Fault::Write, errno};
+    }
+    target = *followed;
+    if (!makeFolders(folderOf(target))) {
+        return {UserFile::Fault::Folder, errno};
+    }
+    existed = lstat(target.c_str(), &status) == 0;
+    if (existed && !S_ISREG(status.st_mode)) {
+        return {UserFile::Fault::NotRegular, 0};
+    }
+    return {};
+}
+
 // A long text may take more than one write; a short one goes on where it
 // stopped. A write that makes no progress would go on for ever, and leaves
 // errno as it was, so it is taken for the failure it is.
@@ -209,21 +228,15 @@ std::optional<UserFile::Stamp> UserFile::stamp() const {
 }
 
 UserFile::Outcome UserFile::replace(const std::string& text) const {
-    const auto target = linkTarget(path);
-    if (!target) {
-        return {Fault::Write, errno};
-    }
-    const std::string folder = folderOf(*target);
-    if (!makeFolders(folder)) {
-        return {Fault::Folder, errno};
-    }
+    std::string target;
     struct stat status {};
-    const bool existed = lstat(target->c_str(), &status) == 0;
-    if (existed && !S_ISREG(status.st_mode)) {
-        return {Fault::NotRegular, 0};
+    bool existed = false;
+    if (const Outcome refused = placeOf(path, target, status, existed); refused.fault != Fault::Nothing) {
+        return refused;
     }
+    const std::string folder = folderOf(target);
     std::string temporary;
-    const int descriptor = makeTemporary(*target, temporary);
+    const int descriptor = makeTemporary(target, temporary);
     if (descriptor < 0) {
         return {Fault::Write, errno};
     }
@@ -236,7 +249,7 @@ UserFile::Outcome UserFile::replace(const std::string& text) const {
         fault = errno;
     }
     // The new file takes the old one's place in one step, or not at all.
-    if (fault == 0 && std::rename(temporary.c_str(), target->c_str()) != 0) {
+    if (fault == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
         fault = errno;
     }
     if (fault != 0) {
@@ -251,19 +264,14 @@ UserFile::Outcome UserFile::replace(const std::string& text) const {
 
 UserFile::Outcome UserFile::append(const std::string& line, const std::string& heading, std::size_t limit,
                                    std::optional<Stamp>& stamp) const {
-    const auto target = linkTarget(path);
-    if (!target) {
-        return {Fault::Write, errno};
-    }
-    const std::string folder = folderOf(*target);
-    if (!makeFolders(folder)) {
-        return {Fault::Folder, errno};
-    }
+    std::string target;
     struct stat status {};
-    if (stat(target->c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        return {Fault::NotRegular, 0};
+    bool existed = false;
+    if (const Outcome refused = placeOf(path, target, status, existed); refused.fault != Fault::Nothing) {
+        return refused;
     }
-    const int descriptor = open(target->c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const std::string folder = folderOf(target);
+    const int descriptor = open(target.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (descriptor < 0) {
         return {Fault::Write, errno};
     }
