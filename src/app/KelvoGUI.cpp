@@ -1,5 +1,7 @@
 #include "app/KelvoGUI.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -48,6 +50,10 @@ constexpr int reRegisterMask = 0x11111111;
 constexpr int plateLeftX = 820;
 constexpr int plateSpacing = 27;
 constexpr int plateY = 417;
+
+GameClock::Span secondsSpan(double seconds) {
+    return std::chrono::duration_cast<GameClock::Span>(std::chrono::duration<double>(seconds));
+}
 
 const char* const soundKeys[] = {"soundPathIntro", "soundPathPlaying", "soundDown",
                                  "soundUp",        "soundTrain",       "soundShock"};
@@ -125,9 +131,11 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
     followPointer();
     window.handle(event);
     bool handledHere = session.handle(event);
+    const bool drawingTick = event.type == ALLEGRO_EVENT_TIMER && event.timer.source == drawTimer;
+    eventSinceFrame = eventSinceFrame || !drawingTick;
     switch (event.type) {
         case ALLEGRO_EVENT_TIMER:
-            if (event.timer.source == drawTimer) {
+            if (drawingTick) {
                 redraw = true;
             } else if (event.timer.source == animTimer) {
                 session.animationTick();
@@ -136,28 +144,17 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
             }
             break;
         case ALLEGRO_EVENT_KEY_UP:
-            playerInput = true;
             if (event.keyboard.keycode == ALLEGRO_KEY_ESCAPE) {
                 leaveForMenu();
             }
             break;
         case ALLEGRO_EVENT_KEY_DOWN:
-            playerInput = true;
             // Sound and music go on and off anywhere.
             if (event.keyboard.keycode == ALLEGRO_KEY_M) {
                 toggleMusic();
                 showSoundSwitch();
                 handledHere = true;
             }
-            break;
-        case ALLEGRO_EVENT_KEY_CHAR:
-        case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
-        case ALLEGRO_EVENT_MOUSE_AXES:
-        case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
-        case ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY:
-        case ALLEGRO_EVENT_MOUSE_LEAVE_DISPLAY:
-        case ALLEGRO_EVENT_MOUSE_WARPED:
-            playerInput = true;
             break;
         default:
             break;
@@ -170,6 +167,7 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
     }
     followPointer();
     session.follow();
+    followTimers();
 }
 
 // The window's close button, and Ctrl+Q for a fullscreen window that has
@@ -225,33 +223,75 @@ void KelvoGUI::followPointer() {
 // Drawing-timer ticks that arrive while events wait collapse into one
 // redraw, so input and the game clock always come first. A frame that
 // would show what the window shows already is not drawn, so a screen that
-// stands still costs next to nothing. What the player changes is drawn as
-// soon as no event waits, without waiting for the tick, since an idle
-// game would otherwise answer later than one drawing all the time; only
-// the tick steps the animation on, so nothing moves faster for it.
+// stands still costs next to nothing. Whatever an event changes is drawn as
+// soon as no event waits, without waiting for the tick, since an idle game
+// would otherwise answer later than one drawing all the time; only the tick
+// steps the animation on, so nothing moves faster for it.
 void KelvoGUI::redrawIfDue() {
     const bool tick = redraw;
-    if (!(tick || playerInput) || !al_is_event_queue_empty(eventQueue)) {
+    if (!(tick || eventSinceFrame) || !al_is_event_queue_empty(eventQueue)) {
         return;
     }
     redraw = false;
-    playerInput = false;
+    eventSinceFrame = false;
     followPointer();
+    inFrame = true;
+    soundAsked = false;
     if (tick) {
         currentScreen->update();
         session.follow();
     }
     const bool drawNow = drawEveryTick ? tick : frameChanged();
-    if (!drawNow) {
-        if (tick) {
-            currentScreen->endFrame();
-        }
-        return;
+    if (drawNow) {
+        window.beginFrame(ownedDrawings);
+        currentScreen->draw();
+        window.endFrame();
+        ++framesDrawn;
+    } else if (tick) {
+        currentScreen->endFrame();
     }
-    window.beginFrame(ownedDrawings);
-    currentScreen->draw();
-    window.endFrame();
-    ++framesDrawn;
+    inFrame = false;
+    // A frame that was not drawn and did not end leaves the sound's alarm as it was.
+    if (drawNow || tick) {
+        settled = !drawNow;
+        soundFrameDue.reset();
+        if (soundAsked) {
+            soundFrameDue = std::max(effectEnds, clock->now() + secondsSpan(1.0 / frameRate));
+        }
+    }
+    followTimers();
+}
+
+// The timers tick only while something needs them: a still screen wakes the
+// loop for nothing. The start sequence runs on the animation timer. What
+// starts to move takes its first step at once, without waiting a tick, and
+// then one on every tick; a frame changed by the last tick may change the
+// next, so the ticks go on until one finds nothing to draw. A frame that
+// asked for a sound, as the verdict's train does on every frame, comes
+// again as soon as that sound can be heard again.
+void KelvoGUI::followTimers() {
+    const bool animating = session.inStartSequence();
+    if (animating != animationRunning) {
+        clock->runAnimation(animating);
+        animationRunning = animating;
+    }
+    const bool moving = currentScreen->isMoving();
+    if (drawEveryTick || moving || !settled) {
+        if (frameTimer != FrameTimer::Ticking) {
+            redraw = redraw || moving;
+            clock->tickFrames();
+            frameTimer = FrameTimer::Ticking;
+        }
+    } else if (soundFrameDue) {
+        if (frameTimer != FrameTimer::Alarm || frameAlarm != *soundFrameDue) {
+            frameAlarm = *soundFrameDue;
+            clock->frameAt(frameAlarm);
+            frameTimer = FrameTimer::Alarm;
+        }
+    } else if (frameTimer != FrameTimer::Asleep) {
+        clock->stopFrames();
+        frameTimer = FrameTimer::Asleep;
+    }
 }
 
 // The frame now due is recorded as the screen paints it and set against
@@ -317,9 +357,13 @@ void KelvoGUI::playSound(int id) {
     if (!soundOn || session.isPaused()) {
         return;
     }
+    soundAsked = soundAsked || inFrame;
     auto entry = sounds.find(id);
-    if (entry != sounds.end() && entry->second) {
-        al_play_sample(entry->second, effectGain, 0.0f, 1.0f, ALLEGRO_PLAYMODE_ONCE, nullptr);
+    if (entry != sounds.end() && entry->second &&
+        al_play_sample(entry->second, effectGain, 0.0f, 1.0f, ALLEGRO_PLAYMODE_ONCE, nullptr)) {
+        const double seconds =
+            static_cast<double>(al_get_sample_length(entry->second)) / al_get_sample_frequency(entry->second);
+        effectEnds = clock->now() + secondsSpan(seconds);
     }
 }
 
@@ -445,7 +489,7 @@ void KelvoGUI::init() {
     if (!(playTimer = al_create_timer(1.0))) fatal("failed to create timerPlaying!\n", 4);
     if (!(animTimer = al_create_timer(10.0 / frameRate))) fatal("failed to create timerAnimation!\n", 4);
     if (!clock) {
-        timerClock = std::make_unique<TimerClock>(playTimer);
+        timerClock = std::make_unique<TimerClock>(playTimer, drawTimer, animTimer, 1.0 / frameRate);
         setClock(timerClock.get());
     }
     if (!window.open()) fatal("failed to create display!\n", 1);
@@ -476,16 +520,15 @@ void KelvoGUI::init() {
     al_clear_to_color(al_map_rgb(0, 0, 0));
     al_flip_display();
 
-    // Every source is registered before the timers start, so no tick is
-    // lost. The play timer wakes the loop only in a game, for the clock's
-    // next second.
-    al_start_timer(drawTimer);
-    al_start_timer(animTimer);
-
     showScreen(menuScreen);
     setMusic(menuMusic);
     toggleMusic();
     exitCode = 0;
+    // Every source is registered before the timers start, so no tick is
+    // lost. The drawing timer ticks until the menu's first frame stands;
+    // the play timer wakes the loop only in a game, for the clock's next
+    // second, and the animation timer only in a start sequence.
+    followTimers();
 }
 
 void KelvoGUI::loadSounds() {

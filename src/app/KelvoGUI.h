@@ -119,6 +119,7 @@ private:
     void updateMusic();
     void showSoundSwitch();
     bool frameChanged();
+    void followTimers();
     void followPointer();
     void settleHover(const ALLEGRO_EVENT& movement);
     ALLEGRO_BITMAP* loadPicture(const char* path);
@@ -147,10 +148,27 @@ private:
     FrameRecord shownFrame;
     FrameRecord dueFrame;
     bool shownGameOver = false;
-    // A key or the pointer was used since the last frame.
-    bool playerInput = false;
+    // An event other than a drawing tick came since the last frame: a key,
+    // the pointer, the window, a tick of the clock or of the start sequence.
+    bool eventSinceFrame = false;
     bool drawEveryTick = false;
     std::uint64_t framesDrawn = 0;
+
+    // The drawing timer ticks at the frame rate while anything moves and
+    // until a tick finds the frame unchanged; a frame that asked for a sound
+    // comes again once that sound has played out; otherwise it sleeps, as
+    // the animation timer does outside the start sequence.
+    enum class FrameTimer { Asleep, Ticking, Alarm };
+    FrameTimer frameTimer = FrameTimer::Asleep;
+    bool settled = false;
+    bool animationRunning = false;
+    GameClock::Moment frameAlarm{};
+    std::optional<GameClock::Moment> soundFrameDue;
+    // Set while a frame is made, and whether it asked for a sound.
+    bool inFrame = false;
+    bool soundAsked = false;
+    // When the effect played last falls silent.
+    GameClock::Moment effectEnds{};
 
     // The registry and the screen map name plain pointers; these own the objects.
     std::vector<std::unique_ptr<Drawing>> ownedDrawings;

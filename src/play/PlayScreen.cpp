@@ -334,6 +334,10 @@ void PlayScreen::update() {
     }
 }
 
+bool PlayScreen::isMoving() const {
+    return !context->isPaused() && (animation != PlayAnimation::Idle || replayRunning);
+}
+
 // The replay gives its next command as a player would: once the crane and
 // the wagons stand.
 void PlayScreen::playNextCommand() {

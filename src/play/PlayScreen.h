@@ -31,6 +31,9 @@ public:
     void endFrame() override;
     bool handleEvent(const ALLEGRO_EVENT& event) override;
     void update() override;
+    // The crane or a wagon on its way, or a replay with moves still to make;
+    // nothing moves in a pause.
+    bool isMoving() const override;
     void reset() override;
     bool onDrawingEvent(const std::string& name, IDrawing* drawing, int kind) override;
 

@@ -44,6 +44,9 @@ public:
     // loop calls it alone when the window already shows the frame, so that it
     // happens on every frame all the same.
     virtual void endFrame();
+    // Something on the screen moves on with every drawing tick; the loop
+    // keeps its drawing timer ticking until all of it stands.
+    virtual bool isMoving() const { return false; }
     virtual ~Screen() = default;
 
     void addDrawing(const std::string& name, IDrawing* drawing, bool visible);

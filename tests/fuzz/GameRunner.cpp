@@ -74,9 +74,6 @@ bool GameRunner::start(std::string& problem) {
         return false;
     }
     started = true;
-    al_stop_timer(gui.getDrawTimer());
-    al_stop_timer(gui.getPlayTimer());
-    al_stop_timer(gui.getAnimTimer());
     emptyQueue();
     handleWindowEvents(true);
     if (!found.empty()) {
@@ -176,6 +173,9 @@ void GameRunner::playStep(const Step& step) {
             break;
         case Step::Kind::SwitchIn:
             send(appFocusEvent(gui, ALLEGRO_EVENT_DISPLAY_SWITCH_IN));
+            break;
+        case Step::Kind::StopFrames:
+            clock.stopFrames();
             break;
     }
 }
@@ -285,12 +285,14 @@ void GameRunner::handleWindowEvents(bool untilQuiet) {
     }
 }
 
-// One frame as the main loop makes it: the frame's time passes, then the
-// drawing tick and the redraw, which finds the queue empty once the window
-// system's events are handled.
+// One frame's time as the main loop lives it: the time passes, then the
+// drawing tick, if the game's drawing timer ticks or its one frame falls
+// due, and the redraw, which finds the queue empty once the window system's
+// events are handled. A drawing timer that sleeps sends no tick.
 void GameRunner::redraw() {
     passTime(Step::frameTime());
-    if (found.empty()) {
+    const bool frameDue = clock.frames || (clock.frameAlarm && *clock.frameAlarm <= clock.moment);
+    if (found.empty() && frameDue) {
         send(timerTick(gui.getDrawTimer()));
     }
     if (found.empty()) {

@@ -19,9 +19,10 @@
 namespace kelvo::test {
 
 // Plays a fuzz script on the real application in this process: the real
-// archive, window and sound, with the timers stopped so that only the
-// script's events and the window system's arrive, and with the time kept by
-// the runner, which moves it only as the script lets time pass. Every event
+// archive, window and sound, with the time and the timers kept by the
+// runner, so that only the script's events, the ticks the game asked for and
+// the window system's events arrive; the time moves only as the script lets
+// it pass. Every event
 // goes through dispatch() and is followed by the invariant checks, every
 // frame through redrawIfDue().
 class GameRunner {

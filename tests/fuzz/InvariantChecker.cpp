@@ -43,7 +43,7 @@ bool shows(const Screen* screen, const std::string& name) {
 }  // namespace
 
 InvariantChecker::InvariantChecker(KelvoGUI& gui, const ManualClock& clock)
-    : gui(gui), train(gui), pause(gui), clock(gui, clock) {}
+    : gui(gui), train(gui), pause(gui), clock(gui, clock), motion(gui, clock) {}
 
 // The application judges the pointer anew where the window's change put
 // it, so that place counts as seen, as a movement's place does.
@@ -116,6 +116,7 @@ void InvariantChecker::checkState(Violations& found) {
         train.checkCrane(found);
     }
     checkReplay(found);
+    motion.check(found);
 }
 
 void InvariantChecker::checkReplay(Violations& found) {

@@ -6,6 +6,7 @@
 
 #include "fuzz/ClockCheck.h"
 #include "fuzz/FocusCheck.h"
+#include "fuzz/MotionCheck.h"
 #include "fuzz/PauseCheck.h"
 #include "fuzz/PointerCheck.h"
 #include "fuzz/PointerLog.h"
@@ -30,7 +31,8 @@ namespace kelvo::test {
 // but the keyboard's (see PointerCheck and FocusCheck), a paused game
 // stands still (see PauseCheck), the game clock tells the time played (see
 // ClockCheck), a replay after the verdict leaves the records alone and ends
-// with the wanted order formed, and nothing asks the game to end.
+// with the wanted order formed, whatever moves keeps its timer ticking (see
+// MotionCheck), and nothing asks the game to end.
 class InvariantChecker {
 public:
     InvariantChecker(KelvoGUI& gui, const ManualClock& clock);
@@ -81,6 +83,7 @@ private:
     FocusCheck focus;
     PauseCheck pause;
     ClockCheck clock;
+    MotionCheck motion;
     // The window as the last event found it.
     WindowMapping window;
     Before before;

@@ -35,6 +35,7 @@ const std::pair<const char*, Step::Kind> wordKinds[] = {
     {"char", Step::Kind::KeyChar},    {"down", Step::Kind::KeyDown},    {"up", Step::Kind::KeyUp},
     {"move", Step::Kind::MoveTo},     {"press", Step::Kind::Press},     {"release", Step::Kind::Release},
     {"resize", Step::Kind::Resize},   {"switch", Step::Kind::SwitchOut},  // "switch out" or "switch in"
+    {"stop-frames", Step::Kind::StopFrames},
 };
 
 const char* const switchOutWord = "out";

@@ -15,7 +15,9 @@ namespace kelvo::test {
 //                               ticks at every moment the game set it for
 //   wait MS                     MS milliseconds pass, the same way
 //   frames N                    N times: a frame's time (1/120 s) passes the
-//                               same way, then a draw tick and the redraw
+//                               same way, then the draw tick if the game's
+//                               drawing timer ticks or its one frame falls
+//                               due, and the redraw
 //   rest                        no event waits: the loop draws what is due,
 //                               a waiting tick or what the player changed
 //   char K | down K | up K      a key event; K is Up, Down, Left, Right, A,
@@ -35,6 +37,10 @@ namespace kelvo::test {
 //                               allows; nothing while the window is fullscreen
 //   switch out | switch in      the window loses the keyboard focus to
 //                               another window, or gets it back
+//   stop-frames                 the drawing timer stops, whatever the game
+//                               asked of it: a planted fault, never made by
+//                               the script maker, to show the checks catch
+//                               a timer that sleeps mid-move
 // The pointer stays where it is on the desktop while the window changes, so
 // after a resize or a fullscreen switch a press lands where that place now
 // lies in the window. The window system's own events after every step are
@@ -42,7 +48,7 @@ namespace kelvo::test {
 class Step {
 public:
     enum class Kind { Anim, Play, Wait, Draw, Frames, Rest, KeyChar, KeyDown, KeyUp, MoveTo, MoveAt, Press, Release,
-                      Resize, SwitchOut, SwitchIn };
+                      Resize, SwitchOut, SwitchIn, StopFrames };
 
     static Step tick(Kind kind);
     static Step frames(int count);

@@ -40,9 +40,6 @@ int keepLoaded(dl_phdr_info* info, size_t, void*) {
 void startQuietly(KelvoGUI& gui, ManualClock& clock) {
     gui.setClock(&clock);
     gui.init();
-    al_stop_timer(gui.getDrawTimer());
-    al_stop_timer(gui.getPlayTimer());
-    al_stop_timer(gui.getAnimTimer());
     dl_iterate_phdr(keepLoaded, nullptr);
 }
 

@@ -17,7 +17,7 @@
 namespace kelvo::test {
 
 // The real application, started in the (virtual) window with the real
-// archive, with its three timers stopped and its time kept by the test: a
+// archive, with its time and its three timers kept by the test: a
 // test drives it by handing events of its own making to dispatch(), one at
 // a time, and every test gets an application of its own, started and shut
 // down again.
@@ -83,7 +83,7 @@ private:
     bool shutDown = false;
 };
 
-// Starts an application on the given clock and stops its timers; for tests
+// Starts an application on the given clock, which keeps its timers; for tests
 // that need an application of their own besides the fixture's.
 void startQuietly(KelvoGUI& gui, ManualClock& clock);
 
