@@ -15,6 +15,7 @@ SHUTDOWN_ORDER = ["timer", "display", "queue", "sample", "font", "bitmap"]
 
 Play = namedtuple("Play", "file gain pan speed mode id played")
 Stop = namedtuple("Stop", "id")
+Timer = namedtuple("Timer", "running period")
 
 
 def as_float(value):
@@ -68,6 +69,23 @@ class CallLog:
             elif line[0] == "stop":
                 heard.append(Stop(line[1]))
         return heard
+
+    def timers(self, start=0):
+        """Each timer the game made, by the period it was made with to the
+        microsecond, as the record leaves it from the given line on: whether
+        it runs, and its period then."""
+        lines = self.lines()
+        made = {line[2]: round(float(line[3]), 6) for line in lines if line[:2] == ["create", "timer"]}
+        state = {handle: Timer(False, period) for handle, period in made.items()}
+        for line in lines[start:]:
+            if line[0] == "timer" and line[2] in state:
+                running, period = state[line[2]]
+                if line[1] == "speed":
+                    period = float(line[3])
+                else:
+                    running = line[1] == "start"
+                state[line[2]] = Timer(running, period)
+        return {made[handle]: timer for handle, timer in state.items()}
 
     def mark(self):
         """The place in the record from which later calls are read."""

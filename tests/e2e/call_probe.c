@@ -19,6 +19,8 @@
  *   destroy KIND HANDLE
  *   play SAMPLE GAIN PAN SPEED MODE ID RESULT   ID is "-" when none was asked for
  *   stop ID
+ *   timer start|stop HANDLE             a timer started or stopped
+ *   timer speed HANDLE PERIOD           its period set
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -229,4 +231,20 @@ bool al_play_sample(ALLEGRO_SAMPLE* sample, float gain, float pan, float speed, 
 void al_stop_sample(ALLEGRO_SAMPLE_ID* id) {
     if (fromGame(__builtin_return_address(0))) record("stop %d:%d", id->_index, id->_id);
     REAL(al_stop_sample)(id);
+}
+
+/* The timers, which the game starts and stops as something needs them. */
+void al_start_timer(ALLEGRO_TIMER* timer) {
+    if (fromGame(__builtin_return_address(0))) record("timer start %p", (void*)timer);
+    REAL(al_start_timer)(timer);
+}
+
+void al_stop_timer(ALLEGRO_TIMER* timer) {
+    if (fromGame(__builtin_return_address(0))) record("timer stop %p", (void*)timer);
+    REAL(al_stop_timer)(timer);
+}
+
+void al_set_timer_speed(ALLEGRO_TIMER* timer, double period) {
+    if (fromGame(__builtin_return_address(0))) record("timer speed %p %.9g", (void*)timer, period);
+    REAL(al_set_timer_speed)(timer, period);
 }
