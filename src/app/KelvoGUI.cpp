@@ -251,46 +251,23 @@ void KelvoGUI::redrawIfDue() {
         currentScreen->endFrame();
     }
     inFrame = false;
-    // A frame that was not drawn and did not end leaves the sound's alarm as it was.
+    // A frame that was not drawn and did not end leaves the timers as they
+    // were. A frame that asked for a sound, as the verdict's train does on
+    // every frame, comes again as soon as that sound can be heard again.
     if (drawNow || tick) {
-        settled = !drawNow;
-        soundFrameDue.reset();
+        std::optional<GameClock::Moment> soundAgain;
         if (soundAsked) {
-            soundFrameDue = std::max(effectEnds, clock->now() + secondsSpan(1.0 / frameRate));
+            soundAgain = std::max(effectEnds, clock->now() + secondsSpan(1.0 / frameRate));
         }
+        timers.frameMade(drawNow, soundAgain);
     }
     followTimers();
 }
 
-// The timers tick only while something needs them: a still screen wakes the
-// loop for nothing. The start sequence runs on the animation timer. What
-// starts to move takes its first step at once, without waiting a tick, and
-// then one on every tick; a frame changed by the last tick may change the
-// next, so the ticks go on until one finds nothing to draw. A frame that
-// asked for a sound, as the verdict's train does on every frame, comes
-// again as soon as that sound can be heard again.
+// What starts to move takes its first step at once, then one on every tick.
 void KelvoGUI::followTimers() {
-    const bool animating = session.inStartSequence();
-    if (animating != animationRunning) {
-        clock->runAnimation(animating);
-        animationRunning = animating;
-    }
-    const bool moving = currentScreen->isMoving();
-    if (drawEveryTick || moving || !settled) {
-        if (frameTimer != FrameTimer::Ticking) {
-            redraw = redraw || moving;
-            clock->tickFrames();
-            frameTimer = FrameTimer::Ticking;
-        }
-    } else if (soundFrameDue) {
-        if (frameTimer != FrameTimer::Alarm || frameAlarm != *soundFrameDue) {
-            frameAlarm = *soundFrameDue;
-            clock->frameAt(frameAlarm);
-            frameTimer = FrameTimer::Alarm;
-        }
-    } else if (frameTimer != FrameTimer::Asleep) {
-        clock->stopFrames();
-        frameTimer = FrameTimer::Asleep;
+    if (timers.follow(session.inStartSequence(), currentScreen->isMoving(), drawEveryTick)) {
+        redraw = true;
     }
 }
 

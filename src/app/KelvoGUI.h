@@ -12,6 +12,7 @@
 
 #include "app/GameSession.h"
 #include "app/GameWindow.h"
+#include "app/LoopTimers.h"
 #include "app/WindowSettings.h"
 #include "draw/FrameRecord.h"
 #include "records/RecordsFile.h"
@@ -70,6 +71,7 @@ public:
     void setClock(IClock* source) {
         clock = source;
         session.setClock(source);
+        timers.setClock(source);
     }
 
     void init();
@@ -154,16 +156,7 @@ private:
     bool drawEveryTick = false;
     std::uint64_t framesDrawn = 0;
 
-    // The drawing timer ticks at the frame rate while anything moves and
-    // until a tick finds the frame unchanged; a frame that asked for a sound
-    // comes again once that sound has played out; otherwise it sleeps, as
-    // the animation timer does outside the start sequence.
-    enum class FrameTimer { Asleep, Ticking, Alarm };
-    FrameTimer frameTimer = FrameTimer::Asleep;
-    bool settled = false;
-    bool animationRunning = false;
-    GameClock::Moment frameAlarm{};
-    std::optional<GameClock::Moment> soundFrameDue;
+    LoopTimers timers;
     // Set while a frame is made, and whether it asked for a sound.
     bool inFrame = false;
     bool soundAsked = false;
