@@ -18,6 +18,17 @@
 // music as the game does (its play timer runs only in a game), draws one frame and then only waits for events until the window
 // is closed; with "fullscreen" after it the window opens fullscreen.
 //
+// Started with "still" it is the floor of a screen that stands still with
+// nothing to wait for: the game's window, keyboard and mouse, and neither
+// timers nor sound; it draws one frame and then only waits for events until
+// the window is closed. Started with "still-music" it loops the menu music
+// as well, through the sound system set up as the game sets it up.
+//
+// Started with "pcm" and a sound's key it writes that sound to standard
+// output as the library decodes it: a line with its frequency, channels and
+// frames, then its 16-bit samples, so that the benchmark can tell the music
+// from an effect on the sound server's monitor.
+//
 // Started with "decode" it loads every asset that the game's start-up loads
 // from the same archive and prints how long that took; started with "window"
 // it prints how long opening the window takes.
@@ -31,6 +42,7 @@
 #include <physfs.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,8 +136,9 @@ std::vector<Placed> menuPictures(const std::vector<kelvo::LayoutRow>& rows, cons
 
 // Start-up's last steps before the first menu frame, as the game takes
 // them: every source feeds the queue, a black frame shows, the timers that
-// run outside a game start and the menu music loops. The play timer is made
-// but stands, as the game's does until a game's clock runs.
+// run outside a game start and the menu music loops, where there are timers
+// and music. The play timer is made but stands, as the game's does until a
+// game's clock runs.
 void startRunning(ALLEGRO_EVENT_QUEUE* queue, ALLEGRO_DISPLAY* display, std::initializer_list<ALLEGRO_TIMER*> timers,
                   ALLEGRO_SAMPLE* music, ALLEGRO_SAMPLE_ID* playing) {
     al_register_event_source(queue, al_get_display_event_source(display));
@@ -139,7 +152,9 @@ void startRunning(ALLEGRO_EVENT_QUEUE* queue, ALLEGRO_DISPLAY* display, std::ini
     for (ALLEGRO_TIMER* timer : timers) {
         al_start_timer(timer);
     }
-    al_play_sample(music, 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, playing);
+    if (music) {
+        al_play_sample(music, 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, playing);
+    }
 }
 
 int startUp(bool direct) {
@@ -242,6 +257,57 @@ int idle(bool fullscreen) {
     return 0;
 }
 
+int still(bool withMusic) {
+    al_install_keyboard();
+    al_install_mouse();
+    al_set_new_display_flags(ALLEGRO_RESIZABLE | ALLEGRO_GENERATE_EXPOSE_EVENTS | ALLEGRO_WINDOWED);
+    ALLEGRO_DISPLAY* display = al_create_display(pictureWidth, pictureHeight);
+    ALLEGRO_SAMPLE* music = nullptr;
+    if (withMusic) {
+        al_install_audio();
+        al_init_acodec_addon();
+        al_reserve_samples(2);
+        music = al_load_sample(kelvo::assetPath(soundKeys[0]));
+    }
+    if (!display || (withMusic && !music)) {
+        std::fprintf(stderr, "the still floor could not open its window or load the music\n");
+        return 1;
+    }
+    ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
+    al_set_window_title(display, "Movra baseline");
+    ALLEGRO_SAMPLE_ID playing;
+    startRunning(queue, display, {}, music, &playing);
+
+    for (;;) {
+        ALLEGRO_EVENT event;
+        al_wait_for_event(queue, &event);
+        if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) break;
+    }
+
+    al_destroy_display(display);
+    al_destroy_event_queue(queue);
+    if (music) al_destroy_sample(music);
+    return 0;
+}
+
+int writeSamples(const char* key) {
+    // The library loads a sample only once the sound system is in.
+    al_install_audio();
+    al_init_acodec_addon();
+    const char* path = kelvo::assetPath(key);
+    ALLEGRO_SAMPLE* sample = path ? al_load_sample(path) : nullptr;
+    if (!sample || al_get_sample_depth(sample) != ALLEGRO_AUDIO_DEPTH_INT16) {
+        std::fprintf(stderr, "no 16-bit sound %s in the archive\n", key);
+        return 1;
+    }
+    const int channels = static_cast<int>(al_get_channel_count(al_get_sample_channels(sample)));
+    const unsigned int frames = al_get_sample_length(sample);
+    std::printf("%u %d %u\n", al_get_sample_frequency(sample), channels, frames);
+    std::fwrite(al_get_sample_data(sample), sizeof(int16_t) * channels, frames, stdout);
+    al_destroy_sample(sample);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 int openWindow() {
     const double started = al_get_time();
     ALLEGRO_DISPLAY* display = al_create_display(pictureWidth, pictureHeight);
@@ -316,8 +382,11 @@ int drawFrames(int pictures, bool fullscreen) {
 
 int main(int argc, char** argv) {
     const bool fullscreen = argc == 4 && std::strcmp(argv[3], "fullscreen") == 0;
-    if (argc != 3 && !fullscreen) {
-        std::fprintf(stderr, "usage: baseline ARCHIVE startup|startup-direct|decode|window|idle [fullscreen]|PICTURES [fullscreen]\n");
+    const bool pcm = argc == 4 && std::strcmp(argv[2], "pcm") == 0;
+    if (argc != 3 && !fullscreen && !pcm) {
+        std::fprintf(stderr,
+                     "usage: baseline ARCHIVE startup|startup-direct|decode|window|still|still-music|pcm KEY|idle "
+                     "[fullscreen]|PICTURES [fullscreen]\n");
         return 2;
     }
     al_init();
@@ -327,6 +396,12 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[2], "idle") == 0) {
         return idle(fullscreen);
+    }
+    if (std::strcmp(argv[2], "still") == 0 || std::strcmp(argv[2], "still-music") == 0) {
+        return still(std::strcmp(argv[2], "still-music") == 0);
+    }
+    if (pcm) {
+        return writeSamples(argv[3]);
     }
     if (std::strcmp(argv[2], "decode") == 0) {
         return decodeAssets();

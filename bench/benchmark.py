@@ -12,17 +12,28 @@ cost of a menu frame drawn every tick, are set against the start-up floor: a
 plain program that takes the game's start-up steps in the same order and
 draws the same menu. The programs take turns going first. The fullscreen
 figures come from a 1920x1080 desktop whose window manager makes every one of
-them really fullscreen."""
+them really fullscreen.
+
+Then, on each way the sound can take, OpenAL's own silent output and a
+PulseAudio server of the benchmark's own with a null sink, one process of the
+game stands still on every screen that can stand still, for what it costs
+then in CPU and in wakeups, thread by thread, set against a window alone and
+a window with the music alone; and a crane key is timed to its sound effect.
+Given --still after the number of runs, only this part runs."""
 import bisect
 import contextlib
+import itertools
 import math
 import os
+import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
+import numpy
 import Xlib.X
 import Xlib.XK
 from Xlib.ext import xtest
@@ -31,6 +42,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 BIN_DIR = os.path.abspath(sys.argv[1])
 RUNS = int(sys.argv[2])
+STILL_ONLY = sys.argv[3:] == ["--still"]
 os.environ.setdefault("MOVRA_BIN_DIR", BIN_DIR)
 os.environ.setdefault("MOVRA_ART_DIR", os.path.join(HERE, "..", "art", "data"))
 os.environ.setdefault("MOVRA_SOURCE_DIR", os.path.join(HERE, ".."))
@@ -48,8 +60,15 @@ GAME_SECONDS = 60  # the game clock
 CLOCK_LEFT = 20  # seconds a game must have left for a try, the crane and the verdict
 # The silent ALSA device of the tests hands back buffers at once, so the sound
 # library's mixer would spin on it and count against the game. OpenAL's own
-# silent output keeps real time, as a sound card does.
-PACED_SILENCE = {"ALSOFT_DRIVERS": "null"}
+# silent output keeps real time, as a sound card does. The sound library
+# tries a PulseAudio server first; pointed at one that cannot be there, it
+# never reaches the user's, and falls back to OpenAL.
+PACED_SILENCE = {"ALSOFT_DRIVERS": "null", "PULSE_SERVER": "unix:/dev/null"}
+# The sound settings of every program that plays on OpenAL's silent output.
+OPENAL_SILENCE = dict(PACED_SILENCE, ALSA_CONFIG_PATH=harness.SILENT_AUDIO)
+# Through the sound server the libraries choose their own drivers, as on a
+# desktop; every program on OpenAL's silent output asks for it itself.
+os.environ.pop("ALSOFT_DRIVERS", None)
 
 # The groups of a program's threads, by the library call that started them.
 THREAD_GROUPS = {
@@ -79,6 +98,8 @@ class Probe:
         self.rest = ""
         self.flips = []
         self.threads = {}
+        self.ended = {}
+        self.samples = []
         self.figures = {}
 
     def read(self):
@@ -93,6 +114,10 @@ class Probe:
                 self.flips.append((int(values[0]), int(values[1]), values[2]))
             elif kind == "thread":
                 self.threads[int(values[0])] = values[1]
+            elif kind == "thread_end":
+                self.ended[int(values[0])] = tuple(int(value) for value in values[1:])
+            elif kind == "sample":
+                self.samples.append((int(values[0]), values[1] == "1"))
             else:
                 self.figures[kind] = int(values[0])
         return self
@@ -223,6 +248,11 @@ def thread_times(process_id):
     return times
 
 
+def thread_group(process_id, probe, thread):
+    """The group of a thread, by the library call that started it."""
+    return "main" if thread == process_id else THREAD_GROUPS.get(probe.threads.get(thread), "other")
+
+
 def idle_figures(process_id, probe):
     """A program left alone for a window: its CPU as a percentage of one core,
     in all and by group of threads, its flips per second, and its redraws per
@@ -240,8 +270,7 @@ def idle_figures(process_id, probe):
     seconds = (end - begin) / 1e9
     share = dict.fromkeys(GROUPS, 0.0)
     for thread, spent in after.items():
-        group = "main" if thread == process_id else THREAD_GROUPS.get(probe.threads.get(thread), "other")
-        share[group] += (spent - before.get(thread, 0)) / 1e9 / seconds * 100
+        share[thread_group(process_id, probe, thread)] += (spent - before.get(thread, 0)) / 1e9 / seconds * 100
     flips = sum(1 for flip in probe.flips if begin <= flip[0] <= end)
     return {"cpu": sum(share.values()), "threads": share, "flips": flips / seconds,
             "rates": rates(probe.flips, begin, end)}
@@ -463,12 +492,12 @@ def baseline_window(display, timeout=30):
 
 
 def start_baseline(display, args, sound):
-    """Starts the baseline program with the probe; returns it, its probe and its window."""
+    """Starts the baseline program with the probe and the given sound
+    settings, if any; returns it, its probe and its window."""
     out = tempfile.mktemp()
     env = dict(display.env(), LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out)
     if sound:
-        # The same sound settings as the game's.
-        env.update(PACED_SILENCE, ALSA_CONFIG_PATH=harness.SILENT_AUDIO)
+        env.update(sound)
     process = subprocess.Popen([os.path.join(BIN_DIR, "movra_baseline"), os.path.join(BIN_DIR, "data.dat")] + args,
                                env=env, preexec_fn=virtual_display.die_with_parent)
     return process, Probe(out), baseline_window(display)
@@ -483,7 +512,7 @@ def close_baseline(display, process, probe, window):
 def measure_floor(display, mode="startup"):
     """The start-up floor's start-up, its menu's redraws, its exit and its
     memory; with "startup-direct", its start-up alone."""
-    process, probe, window = start_baseline(display, [mode], sound=True)
+    process, probe, window = start_baseline(display, [mode], sound=OPENAL_SILENCE)
     time.sleep(START_SETTLE)
     begin = monotonic_ns()
     if mode == "startup":
@@ -495,7 +524,8 @@ def measure_floor(display, mode="startup"):
 
 
 def measure_idle_floor(display, fullscreen=False):
-    process, probe, window = start_baseline(display, ["idle"] + (["fullscreen"] if fullscreen else []), sound=True)
+    process, probe, window = start_baseline(display, ["idle"] + (["fullscreen"] if fullscreen else []),
+                                            sound=OPENAL_SILENCE)
     time.sleep(START_SETTLE)
     if fullscreen:
         require_fullscreen(display, window, "the idle floor")
@@ -508,7 +538,7 @@ def measure_idle_floor(display, fullscreen=False):
 
 def measure_baseline(display, pictures, fullscreen=False):
     process, probe, window = start_baseline(display, [str(pictures)] + (["fullscreen"] if fullscreen else []),
-                                            sound=False)
+                                            sound=None)
     time.sleep(START_SETTLE)
     if fullscreen:
         require_fullscreen(display, window, "the baseline")
@@ -542,6 +572,487 @@ def in_turn(run, measures):
     return results
 
 
+STILL_WINDOW = 5.0  # seconds each still screen's CPU and wakeups are taken over
+EFFECT_GAP = 1.6  # seconds between crane keys: an effect lasts 0.9 s, and none plays while another sounds
+# The paused card's panel, which no other screen shows.
+PAUSED_PANEL = (330, 112, 870, 500)
+SINK = "movra_bench"
+MONITOR_RATE = 44100  # the null sink's and the game's voice's, so the server resamples nothing
+MONITOR_FRAGMENT_MS = 2  # the recorder's fragment: how long the monitor may hold samples back
+FIT_SECONDS = 0.5  # of the monitor before a key, matched against the music
+FOLLOWED = 8  # the most a sample of the monitor may stray from the music it was matched to
+ONSET = 24  # a stray past this is an effect: its first samples climb past it within a millisecond
+# The music the game plays in a game, from the archive's catalogue.
+GAME_MUSIC = "soundPathPlaying"
+# The name under which Allegro's own PulseAudio driver gives its stream to the server.
+ALLEGRO_STREAM = "Allegro Voice"
+
+
+class SoundServer:
+    """A PulseAudio server of the benchmark's own with one null sink. Its
+    runtime, state and configuration live in a temporary folder, it listens
+    on a socket there, and its clients find it only through the settings it
+    hands out, which never start a server of their own; nothing of the
+    user's or the system's sound set-up is read or changed."""
+
+    def __init__(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="movra-bench-pulse-")
+        root = self.folder.name
+        for name in ("runtime", "state", "config"):
+            os.mkdir(os.path.join(root, name), 0o700)
+        runtime = os.path.join(root, "runtime")
+        socket = os.path.join(runtime, "native")
+        cookie = os.path.join(root, "cookie")
+        client_config = os.path.join(root, "client.conf")
+        with open(client_config, "w") as config:
+            config.write("autospawn = no\ndefault-server = unix:%s\ncookie-file = %s\n" % (socket, cookie))
+        self.env = {"PULSE_SERVER": "unix:" + socket, "PULSE_CLIENTCONFIG": client_config, "PULSE_COOKIE": cookie,
+                    "PULSE_RUNTIME_PATH": runtime}
+        log = os.path.join(root, "server.log")
+        server_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": root,
+                      "XDG_CONFIG_HOME": os.path.join(root, "config"), "XDG_RUNTIME_DIR": runtime,
+                      "PULSE_RUNTIME_PATH": runtime, "PULSE_STATE_PATH": os.path.join(root, "state")}
+        self.process = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--system=no", "--use-pid-file=no", "--exit-idle-time=-1",
+             "--realtime=no", "--high-priority=no", "--log-target=file:" + log,
+             "--load=module-native-protocol-unix socket=%s auth-anonymous=1" % socket,
+             "--load=module-null-sink sink_name=%s rate=%d channels=2 format=s16le" % (SINK, MONITOR_RATE)],
+            env=server_env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=virtual_display.die_with_parent)
+        deadline = time.time() + 20
+        while self.pactl("info") is None:
+            if self.process.poll() is not None or time.time() > deadline:
+                with open(log) as said:
+                    told = said.read()
+                self.stop()
+                raise RuntimeError("the PulseAudio server did not start:\n" + told)
+            time.sleep(0.1)
+
+    def client_env(self):
+        return dict(os.environ, **self.env)
+
+    def pactl(self, *args):
+        """What pactl prints, or None if it failed."""
+        done = subprocess.run(["pactl", *args], env=self.client_env(), capture_output=True, text=True)
+        return done.stdout if done.returncode == 0 else None
+
+    def stream_of(self, process_id):
+        """The name of the stream a process plays to the null sink, and the
+        latency of its buffer in the server in milliseconds; None if it plays
+        none."""
+        for block in (self.pactl("list", "sink-inputs") or "").split("Sink Input #")[1:]:
+            if 'application.process.id = "%d"' % process_id in block:
+                fields = dict(line.strip().split(" = ", 1) for line in block.splitlines() if " = " in line)
+                buffered = [line.split()[2] for line in block.splitlines() if "Buffer Latency:" in line]
+                return fields.get("media.name", "").strip('"'), int(buffered[0]) / 1000 if buffered else None
+        return None
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.folder.cleanup()
+
+
+def missing_sound_server():
+    """What of PulseAudio is not installed, or None."""
+    missing = [program for program in ("pulseaudio", "pactl", "parec") if shutil.which(program) is None]
+    return ", ".join(missing) if missing else None
+
+
+class Monitor:
+    """The null sink's monitor, recorded as it comes: each read of the
+    recorder with the moment it arrived. The recorder asks for short
+    fragments, so the server hands on what the sink mixed within a few
+    milliseconds."""
+
+    def __init__(self, server):
+        self.process = subprocess.Popen(
+            ["parec", "--raw", "--format=s16le", "--rate=%d" % MONITOR_RATE, "--channels=2",
+             "--latency-msec=%d" % MONITOR_FRAGMENT_MS, "--device=%s.monitor" % SINK],
+            env=server.client_env(), stdout=subprocess.PIPE, preexec_fn=virtual_display.die_with_parent)
+        self.reads = []
+        self.follower = threading.Thread(target=self.follow, daemon=True)
+        self.follower.start()
+
+    def follow(self):
+        while True:
+            data = os.read(self.process.stdout.fileno(), 1 << 16)
+            if not data:
+                return
+            self.reads.append((monotonic_ns(), data))
+
+    def stop(self):
+        """Ends the recording; returns the left channel, the number of
+        frames come by the end of each read, and the moment of each read."""
+        self.process.terminate()
+        self.follower.join(timeout=10)
+        self.process.wait(timeout=10)
+        self.process.stdout.close()
+        if len(self.reads) < 2:
+            raise RuntimeError("parec recorded nothing from the null sink's monitor")
+        # A read may end inside a frame of 4 bytes; the frame has come with the next one.
+        ends = numpy.cumsum([len(data) for _, data in self.reads]) // 4
+        frames = numpy.frombuffer(b"".join(data for _, data in self.reads)[:ends[-1] * 4], dtype="<i2")
+        return frames[0::2].astype(float), ends, numpy.array([moment for moment, _ in self.reads])
+
+
+class Music:
+    """The game's music as its sound library plays it on the monitor: decoded
+    from the archive by the library itself, looped, and brought to the
+    monitor's rate by linear interpolation, as the library's mixer does."""
+
+    def __init__(self):
+        output = subprocess.run([os.path.join(BIN_DIR, "movra_baseline"), os.path.join(BIN_DIR, "data.dat"), "pcm",
+                                 GAME_MUSIC], env=dict(os.environ, **OPENAL_SILENCE), capture_output=True,
+                                check=True).stdout
+        header, data = output.split(b"\n", 1)
+        rate, channels, frames = (int(field) for field in header.split())
+        source = numpy.frombuffer(data, dtype="<i2")[0::channels][:frames].astype(float)
+        period = round(frames * MONITOR_RATE / rate)
+        self.samples = numpy.interp(numpy.arange(period) * rate / MONITOR_RATE, numpy.arange(frames + 1),
+                                    numpy.append(source, source[0]))
+        window = round(FIT_SECONDS * MONITOR_RATE)
+        self.spectrum = numpy.fft.rfft(self.samples)
+        # The music's energy over a window from each of its samples on.
+        box = numpy.zeros(period)
+        box[:window] = 1.0
+        self.energy = numpy.fft.irfft(numpy.fft.rfft(self.samples ** 2) * numpy.conj(numpy.fft.rfft(box)), period)
+
+    def follow(self, heard):
+        """Where in the loop a stretch of the monitor stands and at what gain
+        the music plays there, or None if the stretch is not the music alone.
+        A silent stretch is followed by silence."""
+        if numpy.abs(heard).max() <= FOLLOWED:
+            return 0, 0.0
+        padded = numpy.zeros(len(self.samples))
+        padded[:len(heard)] = heard
+        match = numpy.fft.irfft(self.spectrum * numpy.conj(numpy.fft.rfft(padded)), len(self.samples))
+        start = int(numpy.argmax(numpy.where(match > 0, match ** 2 / numpy.maximum(self.energy, 1.0), 0.0)))
+        gain = match[start] / self.energy[start]
+        if numpy.abs(heard - gain * self.at(start, len(heard))).max() > FOLLOWED:
+            return None
+        return start, gain
+
+    def at(self, start, count):
+        return self.samples[(start + numpy.arange(count)) % len(self.samples)]
+
+
+def effect_arrivals(recording, pressed, music):
+    """For each key, the moment the first samples of its effect came from
+    the monitor: the music is matched on the stretch that had come before
+    the key, and the effect begins where the monitor leaves the music. None
+    where the stretch was not the music alone, or where no effect came
+    within a second."""
+    heard, ends, moments = recording
+    window = round(FIT_SECONDS * MONITOR_RATE)
+    arrivals = []
+    for key_moment, _ in pressed:
+        index = int(numpy.searchsorted(moments, key_moment, side="right"))
+        come = int(ends[index - 1]) if index else 0
+        followed = music.follow(heard[come - window:come]) if come >= window else None
+        if followed is None:
+            arrivals.append(None)
+            continue
+        start, gain = followed
+        after = heard[come:come + MONITOR_RATE]
+        strays = numpy.flatnonzero(numpy.abs(after - gain * music.at(start + window, len(after))) > ONSET)
+        if len(strays) == 0:
+            arrivals.append(None)
+            continue
+        arrivals.append(int(moments[numpy.searchsorted(ends, come + int(strays[0]), side="right")]))
+    return arrivals
+
+
+def thread_counts(process_id):
+    """Each thread's nanoseconds on a CPU, and its voluntary and involuntary
+    context switches, so far."""
+    counts = {}
+    for task in os.listdir("/proc/%d/task" % process_id):
+        # A thread may end between the listing and the reads.
+        with contextlib.suppress(OSError, KeyError):
+            with open("/proc/%d/task/%s/schedstat" % (process_id, task)) as schedstat:
+                spent = int(schedstat.read().split()[0])
+            with open("/proc/%d/task/%s/status" % (process_id, task)) as status:
+                switches = dict(line.split(":", 1) for line in status if "ctxt_switches" in line)
+            counts[int(task)] = (spent, int(switches["voluntary_ctxt_switches"]),
+                                 int(switches["nonvoluntary_ctxt_switches"]))
+    return counts
+
+
+def still_figures(process_id, probe):
+    """A program left alone on a still screen for a window: by group of
+    threads, its CPU as a percentage of one core, its wakeups a second (the
+    times a thread gave up its CPU to wait) and its involuntary switches a
+    second. A thread that ends inside the window counts with what the probe
+    wrote as it ended; one that starts inside it counts from nothing."""
+    before = thread_counts(process_id)
+    begin = monotonic_ns()
+    time.sleep(STILL_WINDOW)
+    end = monotonic_ns()
+    after = thread_counts(process_id)
+    probe.read()
+    ended = {thread: counts for thread, (moment, *counts) in probe.ended.items() if moment >= begin}
+    for thread in (set(before) | set(ended)) - set(after):
+        if thread in ended:
+            after[thread] = tuple(ended[thread])
+        else:
+            sys.stderr.write("thread %d ended inside a window unseen; it is not counted\n" % thread)
+    seconds = (end - begin) / 1e9
+    figures = {figure: dict.fromkeys(GROUPS, 0.0) for figure in ("cpu", "wakeups", "involuntary")}
+    for thread, counts in after.items():
+        group = thread_group(process_id, probe, thread)
+        was = before.get(thread, (0, 0, 0))
+        figures["cpu"][group] += (counts[0] - was[0]) / 1e9 / seconds * 100
+        figures["wakeups"][group] += (counts[1] - was[1]) / seconds
+        figures["involuntary"][group] += (counts[2] - was[2]) / seconds
+    return figures
+
+
+def paused_card_shows(shot):
+    return harness.part_difference(shot, "pausedCard", PAUSED_PANEL) < 6
+
+
+def new_game(game):
+    """Leaves the game on show for the menu and starts another; returns
+    about when its clock began to run."""
+    game.key("Escape")
+    if not game.wait_to_show("startF"):
+        raise RuntimeError("Escape did not lead to the menu")
+    return start_game(game)
+
+
+def effect_tries(game, send, probe, tries, started):
+    """Presses Up and Down in turn on the play screen, each once the last
+    key's effect is over, and returns for each key that played its effect
+    the moment it was sent and the moment of the al_play_sample it led to,
+    and the new start of the game's clock. A key that played nothing (the
+    crane was still moving, or the library refused the sample) is not
+    counted. A game whose clock runs low is left for a new one, so that the
+    verdict still finds one running."""
+    pressed, missed = [], 0
+    keys = itertools.cycle(("Up", "Down"))
+    while len(pressed) < tries:
+        if time.monotonic() - started > GAME_SECONDS - CLOCK_LEFT - EFFECT_GAP:
+            started = new_game(game)
+            # The monitor before the next key must hold the game's music alone.
+            time.sleep(EFFECT_GAP)
+        moment = send.key(next(keys))
+        time.sleep(EFFECT_GAP)
+        played = [(called, playing) for called, playing in probe.read().samples if called >= moment]
+        if played and played[0][1]:
+            pressed.append((moment, played[0][0]))
+            continue
+        missed += 1
+        if missed > tries:
+            raise RuntimeError("Up and Down on the play screen played no sound")
+    return pressed, started
+
+
+def measure_still_session(display, way, sound, tries, server, music):
+    """One process of the game through the still screens on one way of
+    sound, with the time from a crane key to its effect; through the sound
+    server, also the name of the game's stream there and its buffer."""
+    out = tempfile.mktemp()
+    game = harness.Game(display, env=dict(sound, LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out))
+    game.wait_for_window()
+    probe = Probe(out)
+    send = XInput(display, game.window)
+    process_id = game.process.pid
+    figures = {}
+    time.sleep(START_SETTLE)
+    if way == "pulse":
+        figures["stream"] = server.stream_of(process_id)
+    figures["menu"] = still_figures(process_id, probe)
+
+    game.key("m")
+    if not game.wait_to_show("soundF"):
+        raise RuntimeError("M did not switch the sound off")
+    time.sleep(SETTLE)
+    figures["menu_off"] = still_figures(process_id, probe)
+    game.key("m")
+    if not game.wait_to_show("soundN"):
+        raise RuntimeError("M did not switch the sound on again")
+
+    game.click_on("howToPlayF")
+    if not game.wait_until(lambda shot: harness.shown_page(shot) == 0):
+        raise RuntimeError("the first how-to-play page never showed")
+    time.sleep(SETTLE)
+    figures["how_to_play"] = still_figures(process_id, probe)
+    game.key("Escape")
+    if not game.wait_to_show("startF"):
+        raise RuntimeError("Escape did not lead to the menu")
+
+    game.click_on("aboutF")
+    if not game.wait_to_show("aboutInfo"):
+        raise RuntimeError("the about page never showed")
+    time.sleep(SETTLE)
+    figures["about"] = still_figures(process_id, probe)
+    game.click_on("zback")
+    if not game.wait_to_show("startF"):
+        raise RuntimeError("the back button did not lead to the menu")
+
+    started = start_game(game)
+    figures["play"] = still_figures(process_id, probe)
+    game.key("p")
+    paused_at = time.monotonic()
+    if not game.wait_until(paused_card_shows):
+        raise RuntimeError("P did not pause the game")
+    time.sleep(SETTLE)
+    figures["paused"] = still_figures(process_id, probe)
+    game.key("p")
+    if not game.wait_until(lambda shot: not paused_card_shows(shot)):
+        raise RuntimeError("P did not play on")
+    # The clock stood in the pause.
+    started += time.monotonic() - paused_at
+
+    monitor = Monitor(server) if way == "pulse" else None
+    try:
+        # The monitor must hold the music alone for a while before the first key.
+        time.sleep(EFFECT_GAP)
+        pressed, started = effect_tries(game, send, probe, tries, started)
+    finally:
+        recording = monitor.stop() if monitor else None
+    figures["to_call"] = [(called - moment) / 1e6 for moment, called in pressed]
+    if recording is not None:
+        arrivals = effect_arrivals(recording, pressed, music)
+        figures["to_monitor"] = [(arrival - moment) / 1e6 for (moment, _), arrival in zip(pressed, arrivals)
+                                 if arrival is not None]
+        figures["call_to_monitor"] = [(arrival - called) / 1e6 for (_, called), arrival in zip(pressed, arrivals)
+                                      if arrival is not None]
+        figures["unheard"] = arrivals.count(None)
+        gaps = numpy.diff(recording[2]) / 1e6
+        figures["reads"] = (float(numpy.median(gaps)), float(gaps.max()))
+
+    if time.monotonic() - started > GAME_SECONDS - CLOCK_LEFT:
+        started = new_game(game)
+    game.click_on("impossibleN")
+    if not game.wait_until(lambda shot: game.shows("correctAnswer", shot) or game.shows("cincorrectAnswer", shot)):
+        raise RuntimeError("no verdict showed")
+    time.sleep(SETTLE)
+    figures["verdict"] = still_figures(process_id, probe)
+    game.close()
+    probe.finish()
+    return figures
+
+
+def measure_still_floor(display, mode, sound):
+    """The window alone, or the window with the music looping, left alone."""
+    process, probe, window = start_baseline(display, [mode], sound=sound)
+    time.sleep(START_SETTLE)
+    figures = still_figures(process.pid, probe)
+    close_baseline(display, process, probe, window)
+    return figures
+
+
+
+STILL_SCREENS = [
+    ("menu", "menu"),
+    ("menu_off", "menu, sound and music off"),
+    ("how_to_play", "a how-to-play page"),
+    ("about", "about page"),
+    ("paused", "paused card, music stopped"),
+    ("verdict", "verdict standing, train sound repeating"),
+    ("play", "standing game, clock running"),
+    ("window", "window alone: one frame, no timers, no sound"),
+    ("window_music", "window and the menu music looping, no timers"),
+]
+SOUND_WAYS = [("openal", "OpenAL's silent output"), ("pulse", "PulseAudio null sink")]
+EFFECT_ROWS = [
+    ("to_call", "Up or Down on the play screen to its al_play_sample"),
+    ("to_monitor", "Up or Down on the play screen to its effect's first samples at the monitor"),
+    ("call_to_monitor", "al_play_sample to the effect's first samples at the monitor"),
+]
+DRIVERS = {ALLEGRO_STREAM: "Allegro's own PulseAudio driver"}
+
+
+def still_part(runs):
+    """The still screens, the floors beside them and the crane's sounds, on
+    each way of sound, and their tables."""
+    tries = math.ceil(LATENCY_TRIES / runs)
+    missing = missing_sound_server()
+    ways = [(way, label) for way, label in SOUND_WAYS if way == "openal" or not missing]
+    results = {way: [] for way, _ in ways}
+    with contextlib.ExitStack() as running:
+        display = harness.VirtualDisplay()
+        running.callback(display.stop)
+        settings = {"openal": OPENAL_SILENCE}
+        server = music = None
+        if not missing:
+            server = SoundServer()
+            running.callback(server.stop)
+            settings["pulse"] = dict(server.env, ALSA_CONFIG_PATH=harness.SILENT_AUDIO)
+            music = Music()
+
+        def measure(way):
+            figures = measure_still_session(display, way, settings[way], tries, server, music)
+            figures["window"] = measure_still_floor(display, "still", settings[way])
+            figures["window_music"] = measure_still_floor(display, "still-music", settings[way])
+            return figures
+
+        for run in range(runs):
+            measured = in_turn(run, [lambda way=way: measure(way) for way, _ in ways])
+            for (way, _), figures in zip(ways, measured):
+                results[way].append(figures)
+
+    if missing:
+        print("not installed: %s (scripts/install-deps --bench installs them); "
+              "the rows through a sound server are left out\n" % missing)
+
+    def median(way, key, figure, group=None):
+        return statistics.median(sum(run[key][figure].values()) if group is None else run[key][figure][group]
+                                 for run in results[way])
+
+    print("| still, CPU as % of one core | sound through | all | " + " | ".join(GROUPS) + " |")
+    print("|---|---|" + "---:|" * (len(GROUPS) + 1))
+    for key, label in STILL_SCREENS:
+        for way, way_label in ways:
+            print("| %s | %s | %.2f | %s |" % (label, way_label, median(way, key, "cpu"),
+                                              " | ".join("%.2f" % median(way, key, "cpu", group) for group in GROUPS)))
+
+    print("\n| still, wakeups a second | sound through | all | " + " | ".join(GROUPS) + " | involuntary, all |")
+    print("|---|---|" + "---:|" * (len(GROUPS) + 2))
+    for key, label in STILL_SCREENS:
+        for way, way_label in ways:
+            print("| %s | %s | %.1f | %s | %.1f |"
+                  % (label, way_label, median(way, key, "wakeups"),
+                     " | ".join("%.1f" % median(way, key, "wakeups", group) for group in GROUPS),
+                     median(way, key, "involuntary")))
+
+    print("\n| key to effect, ms | sound through | median | worst | tries |")
+    print("|---|---|---:|---:|---:|")
+    for key, label in EFFECT_ROWS:
+        for way, way_label in ways:
+            values = [value for run in results[way] for value in run.get(key, [])]
+            if values:
+                print("| %s | %s | %.1f | %.1f | %d |" % (label, way_label, statistics.median(values), max(values),
+                                                          len(values)))
+
+    if "pulse" in results:
+        pulse = results["pulse"]
+        streams = sorted({run["stream"][0] for run in pulse if run["stream"]})
+        if streams:
+            buffered = [run["stream"][1] for run in pulse if run["stream"] and run["stream"][1] is not None]
+            print("\nthrough the PulseAudio server the game plays as %s; the server holds %.1f ms of it"
+                  % (", ".join('"%s" (%s)' % (name, DRIVERS.get(name, "not Allegro's own PulseAudio driver"))
+                               for name in streams),
+                     statistics.median(buffered) if buffered else float("nan")))
+        else:
+            print("\nthe game played nothing through the PulseAudio server")
+        reads = [run["reads"] for run in pulse if "reads" in run]
+        if reads:
+            print("the monitor's recorder asked for %d ms fragments; its reads came every %.1f ms (median), "
+                  "%.1f ms at worst; %d of %d effects could not be told from the music"
+                  % (MONITOR_FRAGMENT_MS, statistics.median(read[0] for read in reads), max(read[1] for read in reads),
+                     sum(run["unheard"] for run in pulse), sum(len(run["to_call"]) for run in pulse)))
+    print("still figures over %g s windows; key to effect over %d tries on each way; medians of %d runs; %s"
+          % (STILL_WINDOW, tries * runs, runs, time.strftime("%Y-%m-%d")))
+
+
 IDLE_SCREENS = [
     ("menu", "menu", "at most 1"),
     ("how_to_play", "a how-to-play page", "at most 1"),
@@ -552,7 +1063,8 @@ IDLE_SCREENS = [
 ]
 
 
-def main():
+def idle_and_startup_part():
+    """The game against the floors and the game drawing every tick, and their tables."""
     runs = []
     tries = math.ceil(LATENCY_TRIES / RUNS)
     with contextlib.ExitStack() as displays:
@@ -695,6 +1207,13 @@ def main():
           % (statistics.median(run["decode"] for run in runs), statistics.median(run["window"] for run in runs)))
     print("CPU figures over %.0f s windows; input to frame over %d tries of each input; medians of %d runs; %s"
           % (WINDOW, tries * RUNS, RUNS, time.strftime("%Y-%m-%d")))
+
+
+def main():
+    if not STILL_ONLY:
+        idle_and_startup_part()
+        print()
+    still_part(RUNS)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,14 @@
  *                         fingerprint of the frame it showed
  *   thread TID CREATOR    each thread the program starts, with the library
  *                         call that started it
+ *   thread_end TID WALL CPU VOLUNTARY NONVOLUNTARY
+ *                         each thread that ends: the monotonic time, its
+ *                         nanoseconds on a CPU and its voluntary and
+ *                         involuntary context switches, so that a thread
+ *                         gone before the benchmark reads it still counts
+ *   sample WALL PLAYED    each al_play_sample: the monotonic time it was
+ *                         called and whether a sample then played (1) or
+ *                         the library refused it (0)
  * and at exit the time the process started, the moments at which start-up's
  * steps begin and end, the peak resident memory when the window is
  * destroyed, the final peak and the time of exit. The program itself is not
@@ -98,8 +106,10 @@ __attribute__((destructor)) static void finished(void) {
     for (int i = 0; i < markCount; ++i) {
         dprintf(out, "mark_%s %lld\n", marks[i].name, marks[i].wall);
     }
-    close(out);
+    /* A thread that ends now must not write into a file opened after this. */
+    const int file = out;
     out = -1;
+    close(file);
 }
 
 #define REAL(function, type) ((type)dlsym(RTLD_NEXT, function))
@@ -202,10 +212,13 @@ void al_start_timer(void* timer) {
 }
 
 _Bool al_play_sample(void* sample, float gain, float pan, float speed, int loop, void* id) {
+    const long long wall = now(CLOCK_MONOTONIC);
     calling = "al_play_sample";
     const _Bool playing =
         REAL("al_play_sample", _Bool (*)(void*, float, float, float, int, void*))(sample, gain, pan, speed, loop, id);
     calling = NULL;
+    char line[64];
+    writeLine(line, snprintf(line, sizeof line, "sample %lld %d\n", wall, playing ? 1 : 0));
     return playing;
 }
 
@@ -252,12 +265,44 @@ static void nameCreator(char* creator, size_t size) {
     snprintf(creator, size, "unknown");
 }
 
+/* The first number after a label in one of this thread's files under /proc. */
+static long long threadFigure(const char* file, const char* label) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/thread-self/%s", file);
+    FILE* figures = fopen(path, "r");
+    char line[256];
+    long long figure = -1;
+    const size_t length = strlen(label);
+    while (figures && fgets(line, sizeof line, figures)) {
+        if (strncmp(line, label, length) == 0) {
+            figure = strtoll(line + length, NULL, 10);
+            break;
+        }
+    }
+    if (figures) fclose(figures);
+    return figure;
+}
+
+/* Runs as the thread returns or exits. */
+static void threadEnded(void* unused) {
+    (void)unused;
+    char line[128];
+    writeLine(line, snprintf(line, sizeof line, "thread_end %d %lld %lld %lld %lld\n", (int)gettid(),
+                             now(CLOCK_MONOTONIC), threadFigure("schedstat", ""),
+                             threadFigure("status", "voluntary_ctxt_switches:"),
+                             threadFigure("status", "nonvoluntary_ctxt_switches:")));
+}
+
 static void* startThread(void* given) {
     struct start start = *(struct start*)given;
     free(given);
     char line[96];
     writeLine(line, snprintf(line, sizeof line, "thread %d %s\n", (int)gettid(), start.creator));
-    return start.routine(start.argument);
+    void* result;
+    pthread_cleanup_push(threadEnded, NULL);
+    result = start.routine(start.argument);
+    pthread_cleanup_pop(1);
+    return result;
 }
 
 int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*), void* argument) {
