@@ -15,6 +15,7 @@
 #include <allegro5/allegro_ttf.h>
 
 #include "app/Layout.h"
+#include "app/SoundVoice.h"
 #include "app/TimerClock.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/DataArchive.h"
@@ -314,18 +315,26 @@ void KelvoGUI::setMusic(int id) {
 
 // The music loops while the sound is on and no game is paused. The library
 // cannot hold a played sample and go on later, so a pause stops the tune
-// and playing on starts it again.
+// and playing on starts it again. With the sound off nothing sounds at
+// all, so the sound device is let go. Letting it go waits for the device to
+// take the sound already sent, a few buffers, so a pause, which must show
+// at once, keeps it.
 void KelvoGUI::updateMusic() {
     const bool wanted = soundOn && !session.isPaused();
-    if (wanted == musicPlaying) {
-        return;
+    if (wanted != musicPlaying) {
+        if (wanted) {
+            if (!SoundVoice::open()) {
+                std::cerr << "the sound device did not open again; the game goes on without sound\n";
+            }
+            al_play_sample(sounds[musicId], 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, &musicSampleId);
+        } else {
+            al_stop_sample(&musicSampleId);
+        }
+        musicPlaying = wanted;
     }
-    if (wanted) {
-        al_play_sample(sounds[musicId], 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, &musicSampleId);
-    } else {
-        al_stop_sample(&musicSampleId);
+    if (!soundOn) {
+        SoundVoice::close();
     }
-    musicPlaying = wanted;
 }
 
 // With the music holding one of the two reserved instances, an effect that

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include <allegro5/allegro_audio.h>
+
 #include "draw/IDrawing.h"
 #include "draw/Point.h"
 #include "play/PlayScreen.h"
@@ -102,6 +104,33 @@ TEST_F(StillScreenTest, TheVerdictWakesOnlyWhenItsTrainHasPlayedOut) {
     ASSERT_TRUE(settle());
     ASSERT_TRUE(clock.frameAlarm) << "the train was asked for only once";
     EXPECT_GT(*clock.frameAlarm, first);
+}
+
+// With the sound off the mixer is taken off the sound device, which it
+// would feed silence without end; it goes back on with the sound. A pause
+// keeps it on, since letting it go makes the loop wait for the device.
+TEST_F(StillScreenTest, TheSoundDeviceIsLetGoWhileTheSoundIsOff) {
+    ALLEGRO_VOICE* const voice = al_get_default_voice();
+    ASSERT_NE(voice, nullptr);
+    ASSERT_TRUE(al_get_voice_playing(voice));
+    for (int round = 0; round < 2; ++round) {
+        keyDown(ALLEGRO_KEY_M);
+        EXPECT_FALSE(al_get_voice_playing(voice)) << "the sound device is still fed";
+        keyDown(ALLEGRO_KEY_M);
+        EXPECT_TRUE(gui.isMusicPlaying());
+        EXPECT_EQ(al_get_default_voice(), voice);
+        EXPECT_TRUE(al_get_voice_playing(voice)) << "the sound device did not come back";
+    }
+    startGameAndWaitForPlay();
+    keyDown(ALLEGRO_KEY_P);
+    EXPECT_FALSE(gui.isMusicPlaying());
+    EXPECT_TRUE(al_get_voice_playing(voice));
+    keyDown(ALLEGRO_KEY_M);
+    EXPECT_FALSE(al_get_voice_playing(voice)) << "the sound switched off in a pause is still fed";
+    keyDown(ALLEGRO_KEY_M);
+    keyDown(ALLEGRO_KEY_P);
+    EXPECT_TRUE(gui.isMusicPlaying());
+    EXPECT_TRUE(al_get_voice_playing(voice));
 }
 
 TEST_F(StillScreenTest, ThePointerLightingAButtonDrawsAtOnceThenTheTimerSleepsAgain) {

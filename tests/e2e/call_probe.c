@@ -21,6 +21,7 @@
  *   stop ID
  *   timer start|stop HANDLE             a timer started or stopped
  *   timer speed HANDLE PERIOD           its period set
+ *   mixer detach|attach                 the mixer taken off the voice, or put back
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -247,4 +248,15 @@ void al_stop_timer(ALLEGRO_TIMER* timer) {
 void al_set_timer_speed(ALLEGRO_TIMER* timer, double period) {
     if (fromGame(__builtin_return_address(0))) record("timer speed %p %.9g", (void*)timer, period);
     REAL(al_set_timer_speed)(timer, period);
+}
+
+/* The mixer taken off the sound device's voice while the sound is off. */
+bool al_detach_mixer(ALLEGRO_MIXER* mixer) {
+    if (fromGame(__builtin_return_address(0))) record("mixer detach");
+    return REAL(al_detach_mixer)(mixer);
+}
+
+bool al_attach_mixer_to_voice(ALLEGRO_MIXER* mixer, ALLEGRO_VOICE* voice) {
+    if (fromGame(__builtin_return_address(0))) record("mixer attach");
+    return REAL(al_attach_mixer_to_voice)(mixer, voice);
 }

@@ -3,7 +3,7 @@ al_start_timer, al_stop_timer and al_set_timer_speed calls: on a still
 screen no timer runs but the play timer of a game whose clock runs, and
 the verdict's drawing timer waits for its train to play out; a pointer, a
 key or a start sets the timer it needs going, which stops again once
-everything stands."""
+everything stands. With the sound off the sound device is let go."""
 import tempfile
 import time
 import unittest
@@ -81,8 +81,14 @@ class Timers(harness.GameTestCase):
                                    "the verdict does not wait for its train with its drawing timer alone")
             self.assertLess(timers[FRAME].period, 10, "the train is asked for again far too late")
 
+            mark = calls.mark()
             game.key("m")
             self.wait_until_running(calls, set(), "timers run on the verdict with the sound off")
+            self.assertIn(["mixer", "detach"], calls.lines()[mark:], "the sound device is fed with the sound off")
+            mark = calls.mark()
+            game.key("m")
+            self.wait_for(calls, lambda timers: ["mixer", "attach"] in calls.lines()[mark:],
+                          "the sound device is not fed again with the sound on")
             game.close()
 
 
