@@ -404,25 +404,25 @@ def crane_rates(send, probe):
     return moving_rates(probe.flips, presses, end)
 
 
-def measure_session(display, binary, tries):
-    """One process of the game, or of the game drawing every tick, through
-    every screen in turn."""
+def start_measured(display, binary, sound):
+    """A process of the game with the probe, its window there and left
+    alone for a moment; the game, its probe and its input."""
     out = tempfile.mktemp()
-    game = harness.Game(display, binary=binary, env=dict(PACED_SILENCE, LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out))
+    game = harness.Game(display, binary=binary, env=dict(sound, LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out))
     game.wait_for_window()
-    probe = Probe(out)
-    send = XInput(display, game.window)
-    process_id = game.process.pid
-    figures = {}
     time.sleep(START_SETTLE)
-    figures["menu"] = idle_figures(process_id, probe)
-    figures["pointer"] = pointer_latencies(send, probe, tries)
+    return game, Probe(out), XInput(display, game.window)
 
+
+def visit_pages(game, measure):
+    """The first how-to-play page and the about page, each measured once it
+    has shown for a while, and the menu again after each."""
+    figures = {}
     game.click_on("howToPlayF")
     if not game.wait_until(lambda shot: harness.shown_page(shot) == 0):
         raise RuntimeError("the first how-to-play page never showed")
     time.sleep(SETTLE)
-    figures["how_to_play"] = idle_figures(process_id, probe)
+    figures["how_to_play"] = measure()
     game.key("Escape")
     if not game.wait_to_show("startF"):
         raise RuntimeError("Escape did not lead to the menu")
@@ -431,10 +431,23 @@ def measure_session(display, binary, tries):
     if not game.wait_to_show("aboutInfo"):
         raise RuntimeError("the about page never showed")
     time.sleep(SETTLE)
-    figures["about"] = idle_figures(process_id, probe)
+    figures["about"] = measure()
     game.click_on("zback")
     if not game.wait_to_show("startF"):
         raise RuntimeError("the back button did not lead to the menu")
+    return figures
+
+
+def measure_session(display, binary, tries):
+    """One process of the game, or of the game drawing every tick, through
+    every screen in turn."""
+    game, probe, send = start_measured(display, binary, PACED_SILENCE)
+    process_id = game.process.pid
+    figures = {}
+    figures["menu"] = idle_figures(process_id, probe)
+    figures["pointer"] = pointer_latencies(send, probe, tries)
+
+    figures.update(visit_pages(game, lambda: idle_figures(process_id, probe)))
 
     started = start_game(game)
     figures["play"] = idle_figures(process_id, probe)
@@ -857,14 +870,9 @@ def measure_still_session(display, way, sound, tries, server, music):
     """One process of the game through the still screens on one way of
     sound, with the time from a crane key to its effect; through the sound
     server, also the name of the game's stream there and its buffer."""
-    out = tempfile.mktemp()
-    game = harness.Game(display, env=dict(sound, LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out))
-    game.wait_for_window()
-    probe = Probe(out)
-    send = XInput(display, game.window)
+    game, probe, send = start_measured(display, harness.GAME, sound)
     process_id = game.process.pid
     figures = {}
-    time.sleep(START_SETTLE)
     if way == "pulse":
         figures["stream"] = server.stream_of(process_id)
     figures["menu"] = still_figures(process_id, probe)
@@ -878,23 +886,7 @@ def measure_still_session(display, way, sound, tries, server, music):
     if not game.wait_to_show("soundN"):
         raise RuntimeError("M did not switch the sound on again")
 
-    game.click_on("howToPlayF")
-    if not game.wait_until(lambda shot: harness.shown_page(shot) == 0):
-        raise RuntimeError("the first how-to-play page never showed")
-    time.sleep(SETTLE)
-    figures["how_to_play"] = still_figures(process_id, probe)
-    game.key("Escape")
-    if not game.wait_to_show("startF"):
-        raise RuntimeError("Escape did not lead to the menu")
-
-    game.click_on("aboutF")
-    if not game.wait_to_show("aboutInfo"):
-        raise RuntimeError("the about page never showed")
-    time.sleep(SETTLE)
-    figures["about"] = still_figures(process_id, probe)
-    game.click_on("zback")
-    if not game.wait_to_show("startF"):
-        raise RuntimeError("the back button did not lead to the menu")
+    figures.update(visit_pages(game, lambda: still_figures(process_id, probe)))
 
     started = start_game(game)
     figures["play"] = still_figures(process_id, probe)
