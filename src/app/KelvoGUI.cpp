@@ -169,6 +169,7 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
     followPointer();
     session.follow();
     followTimers();
+    followSound();
 }
 
 // The window's close button, and Ctrl+Q for a fullscreen window that has
@@ -315,10 +316,7 @@ void KelvoGUI::setMusic(int id) {
 
 // The music loops while the sound is on and no game is paused. The library
 // cannot hold a played sample and go on later, so a pause stops the tune
-// and playing on starts it again. With the sound off nothing sounds at
-// all, so the sound device is let go. Letting it go waits for the device to
-// take the sound already sent, a few buffers, so a pause, which must show
-// at once, keeps it.
+// and playing on starts it again.
 void KelvoGUI::updateMusic() {
     const bool wanted = soundOn && !session.isPaused();
     if (wanted != musicPlaying) {
@@ -332,7 +330,14 @@ void KelvoGUI::updateMusic() {
         }
         musicPlaying = wanted;
     }
-    if (!soundOn) {
+}
+
+// With the sound off nothing sounds at all, so the sound device is let go.
+// Letting it go holds the loop up while the device takes what was sent, a
+// few buffers, so it waits while a game's clock runs, which would run on
+// meanwhile, and happens once the game is paused, over or left.
+void KelvoGUI::followSound() {
+    if (!soundOn && session.phase() != GameSession::Phase::Playing) {
         SoundVoice::close();
     }
 }

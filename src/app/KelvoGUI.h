@@ -119,6 +119,7 @@ private:
     static bool asksToQuit(const ALLEGRO_EVENT& event);
     void quit();
     void updateMusic();
+    void followSound();
     void showSoundSwitch();
     bool frameChanged();
     void followTimers();

@@ -107,9 +107,10 @@ TEST_F(StillScreenTest, TheVerdictWakesOnlyWhenItsTrainHasPlayedOut) {
 }
 
 // With the sound off the mixer is taken off the sound device, which it
-// would feed silence without end; it goes back on with the sound. A pause
-// keeps it on, since letting it go makes the loop wait for the device.
-TEST_F(StillScreenTest, TheSoundDeviceIsLetGoWhileTheSoundIsOff) {
+// would feed silence without end; it goes back on with the sound. Letting
+// it go holds the loop up, so a game whose clock runs keeps it until the
+// game is paused, over or left.
+TEST_F(StillScreenTest, TheSoundDeviceIsLetGoWhileTheSoundIsOffAndNoClockRuns) {
     ALLEGRO_VOICE* const voice = al_get_default_voice();
     ASSERT_NE(voice, nullptr);
     ASSERT_TRUE(al_get_voice_playing(voice));
@@ -121,16 +122,28 @@ TEST_F(StillScreenTest, TheSoundDeviceIsLetGoWhileTheSoundIsOff) {
         EXPECT_EQ(al_get_default_voice(), voice);
         EXPECT_TRUE(al_get_voice_playing(voice)) << "the sound device did not come back";
     }
-    startGameAndWaitForPlay();
-    keyDown(ALLEGRO_KEY_P);
-    EXPECT_FALSE(gui.isMusicPlaying());
-    EXPECT_TRUE(al_get_voice_playing(voice));
-    keyDown(ALLEGRO_KEY_M);
-    EXPECT_FALSE(al_get_voice_playing(voice)) << "the sound switched off in a pause is still fed";
-    keyDown(ALLEGRO_KEY_M);
-    keyDown(ALLEGRO_KEY_P);
-    EXPECT_TRUE(gui.isMusicPlaying());
-    EXPECT_TRUE(al_get_voice_playing(voice));
+
+    const struct {
+        const char* way;
+        std::function<void()> stopTheClock;
+    } ways[] = {
+        {"a pause", [this] { keyDown(ALLEGRO_KEY_P); }},
+        {"the verdict", [this] { keyChar(ALLEGRO_KEY_I); }},
+        {"the menu", [this] { keyUp(ALLEGRO_KEY_ESCAPE); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        startGameAndWaitForPlay();
+        keyDown(ALLEGRO_KEY_M);
+        EXPECT_TRUE(al_get_voice_playing(voice)) << "let go while the clock runs";
+        way.stopTheClock();
+        frame(2);
+        EXPECT_FALSE(al_get_voice_playing(voice)) << "still fed once the clock stood";
+        keyDown(ALLEGRO_KEY_M);
+        keyUp(ALLEGRO_KEY_ESCAPE);
+        EXPECT_TRUE(gui.isMusicPlaying());
+        EXPECT_TRUE(al_get_voice_playing(voice));
+    }
 }
 
 TEST_F(StillScreenTest, ThePointerLightingAButtonDrawsAtOnceThenTheTimerSleepsAgain) {
