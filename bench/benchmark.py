@@ -76,6 +76,7 @@ THREAD_GROUPS = {
     "al_install_audio": "sound",
     "al_reserve_samples": "sound",
     "al_play_sample": "sound",
+    "al_attach_mixer_to_voice": "sound",
     "al_install_system": "X and renderer",
     "al_create_display": "X and renderer",
 }

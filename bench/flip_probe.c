@@ -27,8 +27,9 @@
  * milliseconds a frame takes.
  *
  * A thread is named by the Allegro call that was running when it was
- * started (al_start_timer starts the timer thread, al_install_audio and
- * al_reserve_samples the sound's), or else by the library that started it.
+ * started (al_start_timer starts the timer thread, al_install_audio,
+ * al_reserve_samples and al_attach_mixer_to_voice the sound's), or else by
+ * the library that started it.
  *
  * The step marks are taken at the first call of calls that the game and the
  * floor make in the same order, on their main thread:
@@ -203,6 +204,15 @@ _Bool al_install_system(int version, int (*atexitFunction)(void (*)(void))) {
         REAL("al_install_system", _Bool (*)(int, int (*)(void (*)(void))))(version, atexitFunction);
     calling = NULL;
     return installed;
+}
+
+/* The sound switched on again puts the mixer back on the voice, and on
+ * OpenAL that starts Allegro's voice thread anew. */
+_Bool al_attach_mixer_to_voice(void* mixer, void* voice) {
+    calling = "al_attach_mixer_to_voice";
+    const _Bool attached = REAL("al_attach_mixer_to_voice", _Bool (*)(void*, void*))(mixer, voice);
+    calling = NULL;
+    return attached;
 }
 
 void al_start_timer(void* timer) {
