@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import desktop  # noqa: E402
 import harness  # noqa: E402
 import Xlib.X  # noqa: E402
-from test_games import shunting_plan  # noqa: E402
+from test_games import plan_until_stuck, shunting_plan  # noqa: E402
 
 WINDOW = (0, 0, 1200, 600)
 # The wanted order is drawn from the wall clock; starting the game at a fixed
@@ -264,22 +264,8 @@ def stuck_plan(order):
     """For an order that cannot be formed, the moves of shunting_plan as far
     as they go: until the next wagon wanted lies under another one on the
     siding. None for an order that can be formed."""
-    incoming = list(range(1, len(order) + 1))
-    siding = []
-    plan = []
-    for wanted in order:
-        if siding and siding[-1] == wanted:
-            siding.pop()
-            plan.append("fetch")
-            continue
-        if wanted in siding:
-            return plan
-        while incoming[0] != wanted:
-            siding.append(incoming.pop(0))
-            plan.append("park")
-        incoming.pop(0)
-        plan.append("through")
-    return None
+    plan, formed = plan_until_stuck(order)
+    return None if formed else plan
 
 
 def blocking_three(order):

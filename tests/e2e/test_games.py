@@ -28,10 +28,12 @@ def wanted_order_at(epoch):
     return [int(n) for n in output.split()]
 
 
-def shunting_plan(order):
-    """The moves that form the wanted order with a stack for a siding, or None.
-    Each move is "through" (incoming straight out), "park" (incoming onto the
-    siding) or "fetch" (the siding's top out)."""
+def plan_until_stuck(order):
+    """The moves that form the wanted order with a stack for a siding, as far
+    as they go, and whether they form it: they stop where the next wagon
+    wanted lies under another one on the siding. Each move is "through"
+    (incoming straight out), "park" (incoming onto the siding) or "fetch"
+    (the siding's top out)."""
     incoming = list(range(1, len(order) + 1))
     siding = []
     plan = []
@@ -40,14 +42,20 @@ def shunting_plan(order):
             siding.pop()
             plan.append("fetch")
             continue
-        while incoming and incoming[0] != wanted:
+        if wanted in siding:
+            return plan, False
+        while incoming[0] != wanted:
             siding.append(incoming.pop(0))
             plan.append("park")
-        if not incoming:
-            return None
         incoming.pop(0)
         plan.append("through")
-    return plan
+    return plan, True
+
+
+def shunting_plan(order):
+    """The moves that form the wanted order, or None where a stack cannot."""
+    plan, formed = plan_until_stuck(order)
+    return plan if formed else None
 
 
 class WholeGames(harness.GameTestCase):
