@@ -17,6 +17,9 @@ std::string describe(const WindowSettings& settings) {
     return "a " + std::to_string(settings.width) + "x" + std::to_string(settings.height) + " window";
 }
 
+// Allegro's values of its vsync option: 1 asks for the wait, 2 for none.
+constexpr int vsyncOn = 1;
+
 }  // namespace
 
 bool GameWindow::open() {
@@ -38,6 +41,14 @@ bool GameWindow::create(const WindowSettings& settings) {
     // has lost its picture.
     al_set_new_display_flags(ALLEGRO_RESIZABLE | ALLEGRO_GENERATE_EXPOSE_EVENTS |
                              (settings.fullscreen ? ALLEGRO_FULLSCREEN_WINDOW : ALLEGRO_WINDOWED));
+    // The flip is asked to wait for the screen's refresh, where the driver
+    // lets it: a frame flipped between two refreshes would tear across the
+    // moving crane, and on a 60 Hz screen half the frames of the 120 Hz
+    // ticks would never be seen. The wait costs the game nothing, since it
+    // steps once for every tick, however many ticks one frame shows; so
+    // only a suggestion, and whatever the driver or the player decides
+    // keeps the same pace.
+    al_set_new_display_option(ALLEGRO_VSYNC, vsyncOn, ALLEGRO_SUGGEST);
     display = al_create_display(settings.width, settings.height);
     if (!display) {
         return false;

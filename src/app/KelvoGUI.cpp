@@ -137,7 +137,7 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
     switch (event.type) {
         case ALLEGRO_EVENT_TIMER:
             if (drawingTick) {
-                redraw = true;
+                stepsDue = std::min(stepsDue + 1, maxStepsPerFrame);
             } else if (event.timer.source == animTimer) {
                 session.animationTick();
             } else if (event.timer.source == playTimer) {
@@ -222,24 +222,27 @@ void KelvoGUI::followPointer() {
     }
 }
 
-// Drawing-timer ticks that arrive while events wait collapse into one
-// redraw, so input and the game clock always come first. A frame that
-// would show what the window shows already is not drawn, so a screen that
-// stands still costs next to nothing. Whatever an event changes is drawn as
-// soon as no event waits, without waiting for the tick, since an idle game
-// would otherwise answer later than one drawing all the time; only the tick
-// steps the animation on, so nothing moves faster for it.
+// Drawing-timer ticks that arrive while events wait, or while a flip waits
+// for the screen, are drawn as one frame, so input and the game clock always
+// come first; but every tick steps the game once, so its pace is the
+// timer's, whatever the screen's refresh or the time a frame takes. A frame
+// that would show what the window shows already is not drawn, so a screen
+// that stands still costs next to nothing. Whatever an event changes is
+// drawn as soon as no event waits, without waiting for the tick, since an
+// idle game would otherwise answer later than one drawing all the time; only
+// the ticks step the animation on, so nothing moves faster for it.
 void KelvoGUI::redrawIfDue() {
-    const bool tick = redraw;
+    const int steps = stepsDue;
+    const bool tick = steps > 0;
     if (!(tick || eventSinceFrame) || !al_is_event_queue_empty(eventQueue)) {
         return;
     }
-    redraw = false;
+    stepsDue = 0;
     eventSinceFrame = false;
     followPointer();
     inFrame = true;
     soundAsked = false;
-    if (tick) {
+    for (int step = 0; step < steps; ++step) {
         currentScreen->update();
         session.follow();
     }
@@ -269,7 +272,7 @@ void KelvoGUI::redrawIfDue() {
 // What starts to move takes its first step at once, then one on every tick.
 void KelvoGUI::followTimers() {
     if (timers.follow(session.inStartSequence(), currentScreen->isMoving(), drawEveryTick)) {
-        redraw = true;
+        stepsDue = std::max(stepsDue, 1);
     }
 }
 

@@ -32,6 +32,10 @@ class PictureDecoder;
 class KelvoGUI final : public IContext, private GameSession::Stage {
 public:
     static constexpr double frameRate = 120.0;
+    // A frame held up longer than this (a stalled machine, a laptop woken
+    // from sleep) catches up on this many steps, about 0.1 s of them, and
+    // drops the rest, so that nothing leaps across the scene.
+    static constexpr int maxStepsPerFrame = 12;
 
     KelvoGUI();
     ~KelvoGUI() override;
@@ -140,7 +144,8 @@ private:
     std::map<int, ALLEGRO_SAMPLE*> sounds;
     bool soundOn = false;
     bool musicPlaying = false;
-    bool redraw = true;
+    // Drawing ticks taken since the last frame, each one step of the game.
+    int stepsDue = 1;
     GameSession session{*this, *this};
     IClock* clock = nullptr;
     // The steady clock and the play timer, made at start-up unless a test

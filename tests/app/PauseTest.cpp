@@ -97,7 +97,9 @@ TEST_F(PauseTest, APausedGameStandsStillOverManyTicksAndPlaysOnFromTheSameFrame)
     keyDown(ALLEGRO_KEY_P);
     EXPECT_FALSE(gui.isPaused());
     const Point wagonBefore = drawing("wagon0")->getPosition();
-    frame(1);
+    // The loop redraws once the key is handled, and the wagon takes its
+    // step at once.
+    gui.redrawIfDue();
     EXPECT_EQ(drawing("wagon0")->getPosition(), Point(wagonBefore.x + PlayScreen::moveStep, wagonBefore.y))
         << "the animation did not go on from where it stood";
     passSeconds(1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -340,14 +341,32 @@ TEST_F(RedrawTest, RedrawsOnceForADrawingTickWhenNothingWaits) {
     gui.redrawIfDue();
     EXPECT_EQ(counter.draws, 1);
 
-    // Ticks handled one after the other ask for one redraw.
+    // Ticks handled one after the other are drawn as one frame, and each
+    // steps the game once.
     drawTick();
     drawTick();
     drawTick();
     gui.redrawIfDue();
     gui.redrawIfDue();
-    EXPECT_EQ(counter.updates, 2);
+    EXPECT_EQ(counter.updates, 4);
     EXPECT_EQ(counter.draws, 2);
+}
+
+// A frame held up for long catches up on a tenth of a second of steps, and
+// the ticks beyond are dropped.
+TEST_F(RedrawTest, AFrameHeldUpLongCatchesUpOnATenthOfASecondOfSteps) {
+    emptyQueue();
+    for (int tick = 0; tick < 60; ++tick) {
+        drawTick();
+    }
+    gui.redrawIfDue();
+    EXPECT_EQ(counter.updates, KelvoGUI::maxStepsPerFrame);
+    EXPECT_EQ(counter.draws, 1);
+    EXPECT_NEAR(KelvoGUI::maxStepsPerFrame / KelvoGUI::frameRate, 0.1, 0.5 / KelvoGUI::frameRate);
+
+    drawTick();
+    gui.redrawIfDue();
+    EXPECT_EQ(counter.updates, KelvoGUI::maxStepsPerFrame + 1) << "dropped steps came back later";
 }
 
 TEST_F(RedrawTest, DrawsNothingWithoutADrawingTick) {
@@ -360,7 +379,7 @@ TEST_F(RedrawTest, DrawsNothingWithoutADrawingTick) {
 }
 
 // Real drawing ticks queued back to back: the loop takes them one by one and
-// draws once, in the iteration that empties the queue.
+// draws once, in the iteration that empties the queue, stepping once for each.
 TEST_F(RedrawTest, CollapsesQueuedDrawingTicksIntoOneRedraw) {
     emptyQueue();
     ALLEGRO_TIMER* timer = gui.getDrawTimer();
@@ -383,7 +402,7 @@ TEST_F(RedrawTest, CollapsesQueuedDrawingTicksIntoOneRedraw) {
         ASSERT_EQ(counter.draws, 0) << "drew with " << queued - i << " ticks still waiting";
     }
     gui.runOnce();
-    EXPECT_EQ(counter.updates, 1);
+    EXPECT_EQ(counter.updates, std::min<int64_t>(queued, KelvoGUI::maxStepsPerFrame));
     EXPECT_EQ(counter.draws, 1);
 }
 
