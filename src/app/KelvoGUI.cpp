@@ -118,21 +118,27 @@ void KelvoGUI::runOnce() {
 }
 
 // The game looks at its clock first, so that no move of this event comes
-// after the time is up. The session decides what the event does to the
-// game, the application what it does to the window, the sound and the way
-// back to the menu; an event that switched screens goes on to the new
-// screen. A window that changed since the last event, saying so or not,
-// moves the pointer in the picture before this event is judged.
+// after the time is up. The steps of the drawing ticks that came before the
+// event are taken before it, so that a move it starts goes on only with the
+// ticks that come after it, however long the flip kept it waiting. The
+// session decides what the event does to the game, the application what it
+// does to the window, the sound and the way back to the menu; an event that
+// switched screens goes on to the new screen. A window that changed since
+// the last event, saying so or not, moves the pointer in the picture before
+// this event is judged.
 void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
     session.follow();
     if (asksToQuit(event)) {
         quit();
         return;
     }
+    const bool drawingTick = event.type == ALLEGRO_EVENT_TIMER && event.timer.source == drawTimer;
+    if (!drawingTick) {
+        takeDueSteps();
+    }
     followPointer();
     window.handle(event);
     bool handledHere = session.handle(event);
-    const bool drawingTick = event.type == ALLEGRO_EVENT_TIMER && event.timer.source == drawTimer;
     eventSinceFrame = eventSinceFrame || !drawingTick;
     switch (event.type) {
         case ALLEGRO_EVENT_TIMER:
@@ -232,20 +238,16 @@ void KelvoGUI::followPointer() {
 // idle game would otherwise answer later than one drawing all the time; only
 // the ticks step the animation on, so nothing moves faster for it.
 void KelvoGUI::redrawIfDue() {
-    const int steps = stepsDue;
-    const bool tick = steps > 0;
+    const bool tick = stepsDue > 0 || steppedSinceFrame;
     if (!(tick || eventSinceFrame) || !al_is_event_queue_empty(eventQueue)) {
         return;
     }
-    stepsDue = 0;
     eventSinceFrame = false;
     followPointer();
     inFrame = true;
     soundAsked = false;
-    for (int step = 0; step < steps; ++step) {
-        currentScreen->update();
-        session.follow();
-    }
+    takeDueSteps();
+    steppedSinceFrame = false;
     const bool drawNow = drawEveryTick ? tick : frameChanged();
     if (drawNow) {
         window.beginFrame(ownedDrawings);
@@ -267,6 +269,14 @@ void KelvoGUI::redrawIfDue() {
         timers.frameMade(drawNow, soundAgain);
     }
     followTimers();
+}
+
+void KelvoGUI::takeDueSteps() {
+    steppedSinceFrame = steppedSinceFrame || stepsDue > 0;
+    for (; stepsDue > 0; --stepsDue) {
+        currentScreen->update();
+        session.follow();
+    }
 }
 
 // What starts to move takes its first step at once, then one on every tick.

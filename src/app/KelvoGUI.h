@@ -126,6 +126,7 @@ private:
     void followSound();
     void showSoundSwitch();
     bool frameChanged();
+    void takeDueSteps();
     void followTimers();
     void followPointer();
     void settleHover(const ALLEGRO_EVENT& movement);
@@ -144,8 +145,10 @@ private:
     std::map<int, ALLEGRO_SAMPLE*> sounds;
     bool soundOn = false;
     bool musicPlaying = false;
-    // Drawing ticks taken since the last frame, each one step of the game.
+    // Drawing ticks taken and not yet stepped, each one step of the game,
+    // and whether steps were taken since the last frame.
     int stepsDue = 1;
+    bool steppedSinceFrame = false;
     GameSession session{*this, *this};
     IClock* clock = nullptr;
     // The steady clock and the play timer, made at start-up unless a test

@@ -17,6 +17,7 @@ public:
     void stopWaking() override { alarm.reset(); }
     void tickFrames() override {
         frames = true;
+        framesFrom = moment;
         frameAlarm.reset();
     }
     void frameAt(GameClock::Moment when) override {
@@ -32,8 +33,10 @@ public:
     // Any moment will do; the game only ever measures from one to another.
     GameClock::Moment moment{std::chrono::hours(1)};
     std::optional<GameClock::Moment> alarm;
-    // The drawing timer ticks at the frame rate, or once at frameAt.
+    // The drawing timer ticks at the frame rate, one period after it was
+    // last started, or once at frameAt.
     bool frames = false;
+    GameClock::Moment framesFrom{};
     std::optional<GameClock::Moment> frameAlarm;
     bool animation = false;
 };
