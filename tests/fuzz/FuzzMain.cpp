@@ -5,7 +5,7 @@
 // environment wins, so that a long run needs no other command line.
 //
 //   movra_fuzz [--seed S] [--runs R] [--events N] [--check-frames]
-//              [--reach-at-least games=G,verdicts=V,moves=M,pauses=P,whys=W]
+//              [--reach-at-least games=G,verdicts=V,moves=M,pauses=P,whys=W,catchups=C]
 //   movra_fuzz --replay FILE [--progress FILE]   plays one script in-process
 //   movra_fuzz --print SEED EVENTS               prints the script of a seed
 //
@@ -15,8 +15,9 @@
 //
 // With --reach-at-least, the run also fails when its scripts, all together,
 // brought fewer games into play, fewer verdicts, fewer wagon moves, fewer
-// pauses or fewer verdicts explained than given, so that a change to the
-// script maker cannot quietly leave the game's deeper states unvisited.
+// pauses, fewer verdicts explained or fewer redraws that caught up on
+// several steps of a move than given, so that a change to the script maker
+// cannot quietly leave the game's deeper states unvisited.
 //
 // The scripts switch fullscreen and resize the window, so they are meant
 // for a display with a window manager (tests/fuzz/with_window_manager.py).
@@ -103,10 +104,11 @@ int replay(const std::string& path, const std::string& progressPath) {
         }
     });
     if (broken < 0) {
-        const PlayTally::Reach reach = runner.tally().reach();
-        std::printf("all %zu steps held: %s\n%s%d games, %d verdicts, %d moves, %d pauses, %d whys\n", steps.size(),
-                    runner.tally().summary().c_str(), reachMarker, reach.games, reach.verdicts, reach.moves,
-                    reach.pauses, reach.whys);
+        const PlayTally::Reach reach = runner.reach();
+        std::printf("all %zu steps held: %s; %d catch-ups\n%s%d games, %d verdicts, %d moves, %d pauses, %d whys, "
+                    "%d catch-ups\n",
+                    steps.size(), runner.tally().summary().c_str(), reach.catchUps, reachMarker, reach.games,
+                    reach.verdicts, reach.moves, reach.pauses, reach.whys, reach.catchUps);
         return 0;
     }
     const Violation& first = runner.violations().front();
@@ -146,8 +148,8 @@ PlayTally::Reach reachIn(const std::string& output) {
     const std::string line = lineWith(output, reachMarker);
     if (!line.empty()) {
         std::sscanf(line.c_str() + line.find(reachMarker) + std::strlen(reachMarker),
-                    "%d games, %d verdicts, %d moves, %d pauses, %d whys", &reach.games, &reach.verdicts,
-                    &reach.moves, &reach.pauses, &reach.whys);
+                    "%d games, %d verdicts, %d moves, %d pauses, %d whys, %d catch-ups", &reach.games,
+                    &reach.verdicts, &reach.moves, &reach.pauses, &reach.whys, &reach.catchUps);
     }
     return reach;
 }
@@ -155,14 +157,16 @@ PlayTally::Reach reachIn(const std::string& output) {
 // Whether the scripts, all together, reached what was asked; what fell
 // short is printed.
 bool reachedEnough(const PlayTally::Reach& reached, const PlayTally::Reach& least) {
-    std::printf("reached in all: %d games in play, %d verdicts, %d wagon moves, %d pauses, %d verdicts explained\n",
-                reached.games, reached.verdicts, reached.moves, reached.pauses, reached.whys);
+    std::printf("reached in all: %d games in play, %d verdicts, %d wagon moves, %d pauses, %d verdicts explained, "
+                "%d redraws that caught up\n",
+                reached.games, reached.verdicts, reached.moves, reached.pauses, reached.whys, reached.catchUps);
     bool enough = true;
     for (const auto& [what, got, wanted] : {std::make_tuple("games", reached.games, least.games),
                                             std::make_tuple("verdicts", reached.verdicts, least.verdicts),
                                             std::make_tuple("moves", reached.moves, least.moves),
                                             std::make_tuple("pauses", reached.pauses, least.pauses),
-                                            std::make_tuple("whys", reached.whys, least.whys)}) {
+                                            std::make_tuple("whys", reached.whys, least.whys),
+                                            std::make_tuple("catch-ups", reached.catchUps, least.catchUps)}) {
         if (got < wanted) {
             std::printf("fuzz: the scripts reached %d %s, fewer than the %d asked for\n", got, what, wanted);
             enough = false;
@@ -253,6 +257,7 @@ int fuzz(Settings settings) {
             reached.moves += reach.moves;
             reached.pauses += reach.pauses;
             reached.whys += reach.whys;
+            reached.catchUps += reach.catchUps;
             std::printf("seed %llu: %.1f s, %s\n", static_cast<unsigned long long>(seed), secondsSince(start),
                         lineWith(verdict.output, "steps held").c_str());
             std::fflush(stdout);
@@ -278,7 +283,7 @@ int fuzz(Settings settings) {
     return reachedEnough(reached, settings.leastReach) ? 0 : 1;
 }
 
-// "games=G,verdicts=V,moves=M,pauses=P,whys=W", each part optional.
+// "games=G,verdicts=V,moves=M,pauses=P,whys=W,catchups=C", each part optional.
 bool parseReach(const std::string& text, PlayTally::Reach& least) {
     std::stringstream parts(text);
     std::string part;
@@ -297,6 +302,8 @@ bool parseReach(const std::string& text, PlayTally::Reach& least) {
             least.pauses = value;
         } else if (name == "whys") {
             least.whys = value;
+        } else if (name == "catchups") {
+            least.catchUps = value;
         } else {
             return false;
         }
@@ -307,7 +314,7 @@ bool parseReach(const std::string& text, PlayTally::Reach& least) {
 int usage() {
     std::fputs(
         "usage: movra_fuzz [--seed S] [--runs R] [--events N] [--check-frames]\n"
-        "                  [--reach-at-least games=G,verdicts=V,moves=M,pauses=P,whys=W]\n"
+        "                  [--reach-at-least games=G,verdicts=V,moves=M,pauses=P,whys=W,catchups=C]\n"
         "       movra_fuzz --replay FILE [--progress FILE]\n"
         "       movra_fuzz --print SEED EVENTS\n",
         stderr);

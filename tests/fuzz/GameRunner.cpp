@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -136,7 +137,7 @@ void GameRunner::playStep(const Step& step) {
             break;
         case Step::Kind::Frames:
             for (int i = 0; i < step.count() && found.empty(); ++i) {
-                redraw();
+                frame(step.frameTime());
             }
             break;
         case Step::Kind::Rest:
@@ -177,6 +178,9 @@ void GameRunner::playStep(const Step& step) {
         case Step::Kind::StopFrames:
             clock.stopFrames();
             break;
+        case Step::Kind::OneTickPerFrame:
+            oneTickPerFrame = true;
+            break;
     }
 }
 
@@ -205,6 +209,14 @@ void GameRunner::send(const ALLEGRO_EVENT& event) {
     checker.afterEvent(event, seen);
     report(seen);
     playTally.observe();
+}
+
+// The checks hear of the event, the game does not.
+void GameRunner::withhold(const ALLEGRO_EVENT& event) {
+    checker.beforeEvent(event);
+    Violations seen;
+    checker.afterEvent(event, seen);
+    report(seen);
 }
 
 void GameRunner::sendFromWindowSystem(const ALLEGRO_EVENT& event) {
@@ -285,15 +297,34 @@ void GameRunner::handleWindowEvents(bool untilQuiet) {
     }
 }
 
-// One frame's time as the main loop lives it: the time passes, then the
-// drawing tick, if the game's drawing timer ticks or its one frame falls
-// due, and the redraw, which finds the queue empty once the window system's
-// events are handled. A drawing timer that sleeps sends no tick.
-void GameRunner::redraw() {
-    passTime(Step::frameTime());
-    const bool frameDue = clock.frames || (clock.frameAlarm && *clock.frameAlarm <= clock.moment);
-    if (found.empty() && frameDue) {
-        send(timerTick(gui.getDrawTimer()));
+// One frame as the main loop lives it: while the frame is drawn and its
+// flip waits for the screen, or the frame is held up, its time passes, and
+// the drawing timer's ticks come as they fall due, if the game's drawing
+// timer ticks or its one frame falls due; the play timer's too. Then the
+// redraw, which finds the queue empty once the window system's events are
+// handled. A drawing timer that sleeps sends no tick.
+void GameRunner::frame(GameClock::Span length) {
+    const GameClock::Moment end = clock.moment + length;
+    GameClock::Moment from = clock.moment;
+    int ticks = 0;
+    for (std::optional<GameClock::Moment> tick = drawingTimer.nextTick(from); found.empty() && tick && *tick <= end;
+         tick = drawingTimer.nextTick(from)) {
+        passTime(*tick - clock.moment);
+        // A play tick on the way may have stopped the drawing timer or set it anew.
+        if (found.empty() && drawingTimer.nextTick(from) == tick) {
+            drawingTimer.ticked();
+            const ALLEGRO_EVENT event = timerTick(gui.getDrawTimer());
+            if (oneTickPerFrame && ticks > 0) {
+                withhold(event);
+            } else {
+                send(event);
+            }
+            ++ticks;
+        }
+        from = clock.moment;
+    }
+    if (found.empty()) {
+        passTime(end - clock.moment);
     }
     if (found.empty()) {
         handleWindowEvents(false);
@@ -306,6 +337,7 @@ void GameRunner::redraw() {
 // Whether the window kept the frame it showed.
 bool GameRunner::redrawIfDue() {
     const std::uint64_t drawn = gui.getFramesDrawn();
+    checker.beforeRedraw();
     gui.redrawIfDue();
     Violations seen;
     checker.afterRedraw(seen);
@@ -326,6 +358,12 @@ void GameRunner::checkShownFrame() {
         return;
     }
     al_flip_display();
+}
+
+PlayTally::Reach GameRunner::reach() const {
+    PlayTally::Reach reach = playTally.reach();
+    reach.catchUps = checker.catchUps();
+    return reach;
 }
 
 void GameRunner::report(const Violations& seen) {

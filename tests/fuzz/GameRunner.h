@@ -9,6 +9,7 @@
 
 #include "app/KelvoGUI.h"
 #include "draw/Point.h"
+#include "fuzz/DrawingTimer.h"
 #include "fuzz/InvariantChecker.h"
 #include "fuzz/PlayTally.h"
 #include "fuzz/Step.h"
@@ -43,6 +44,9 @@ public:
     int play(const std::vector<Step>& steps, const std::function<void(int)>& onStep);
     const Violations& violations() const { return found; }
     const PlayTally& tally() const { return playTally; }
+    // How far the script got, the redraws that caught up on several steps
+    // of a move included.
+    PlayTally::Reach reach() const;
 
 private:
     // What a change of the window alters: its place, its size, fullscreen.
@@ -58,12 +62,13 @@ private:
     void playStep(const Step& step);
     void passTime(GameClock::Span span);
     void send(const ALLEGRO_EVENT& event);
+    void withhold(const ALLEGRO_EVENT& event);
     void sendFromWindowSystem(const ALLEGRO_EVENT& event);
     void movePointer(Point inWindow);
     void sendPointer(ALLEGRO_EVENT_TYPE type);
     void resize(int width, int height);
     void handleWindowEvents(bool untilQuiet);
-    void redraw();
+    void frame(GameClock::Span length);
     bool redrawIfDue();
     void checkShownFrame();
     void report(const Violations& seen);
@@ -73,6 +78,7 @@ private:
     // The game keeps the time by it for its whole life, so it comes before
     // the game and goes after it.
     ManualClock clock;
+    DrawingTimer drawingTimer{clock};
     KelvoGUI gui;
     InvariantChecker checker{gui, clock};
     PlayTally playTally{gui};
@@ -81,6 +87,9 @@ private:
     // The last redraw found the window showing its frame already, and no
     // window event came after it.
     bool lastFrameKept = false;
+    // A planted fault: the game hears only the first drawing tick of each
+    // frame, the checks all of them.
+    bool oneTickPerFrame = false;
     // The pointer's place on the desktop, where it stays while the window
     // moves and changes its size under it.
     Point pointer;

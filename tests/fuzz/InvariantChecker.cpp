@@ -43,7 +43,7 @@ bool shows(const Screen* screen, const std::string& name) {
 }  // namespace
 
 InvariantChecker::InvariantChecker(KelvoGUI& gui, const ManualClock& clock)
-    : gui(gui), train(gui), pause(gui), clock(gui, clock), motion(gui, clock) {}
+    : gui(gui), train(gui), pause(gui), clock(gui, clock), motion(gui, clock), pace(gui, clock) {}
 
 // The application judges the pointer anew where the window's change put
 // it, so that place counts as seen, as a movement's place does.
@@ -66,6 +66,7 @@ void InvariantChecker::beforeEvent(const ALLEGRO_EVENT& event) {
     before.soundPicture = visibleSoundPicture(screen);
     focus.beforeEvent(screen, event);
     pause.beforeEvent();
+    pace.beforeEvent(event);
 }
 
 void InvariantChecker::afterEvent(const ALLEGRO_EVENT& event, Violations& found) {
@@ -93,12 +94,14 @@ void InvariantChecker::afterAnyEvent(const ALLEGRO_EVENT& event, Violations& fou
     // own check tells the cause.
     clock.check(found);
     pause.afterEvent(event, found);
+    pace.afterEvent(found);
 }
 
 void InvariantChecker::afterRedraw(Violations& found) {
     checkState(found);
     clock.check(found);
     pause.afterRedraw(found);
+    pace.afterRedraw(found);
 }
 
 void InvariantChecker::checkState(Violations& found) {

@@ -7,6 +7,7 @@
 #include "fuzz/ClockCheck.h"
 #include "fuzz/FocusCheck.h"
 #include "fuzz/MotionCheck.h"
+#include "fuzz/PaceCheck.h"
 #include "fuzz/PauseCheck.h"
 #include "fuzz/PointerCheck.h"
 #include "fuzz/PointerLog.h"
@@ -32,7 +33,8 @@ namespace kelvo::test {
 // stands still (see PauseCheck), the game clock tells the time played (see
 // ClockCheck), a replay after the verdict leaves the records alone and ends
 // with the wanted order formed, whatever moves keeps its timer ticking (see
-// MotionCheck), and nothing asks the game to end.
+// MotionCheck) and its pace, a step for each drawing tick (see PaceCheck),
+// and nothing asks the game to end.
 class InvariantChecker {
 public:
     InvariantChecker(KelvoGUI& gui, const ManualClock& clock);
@@ -46,7 +48,10 @@ public:
     // application may not have heard of the whole change yet, so where the
     // pointer lies is judged at the script's next event.
     void afterWindowEvent(const ALLEGRO_EVENT& event, Violations& found);
+    void beforeRedraw() { pace.beforeRedraw(); }
     void afterRedraw(Violations& found);
+    // Redraws in which a move went on two steps or more.
+    int catchUps() const { return pace.catchUps(); }
 
 private:
     struct Before {
@@ -84,6 +89,7 @@ private:
     PauseCheck pause;
     ClockCheck clock;
     MotionCheck motion;
+    PaceCheck pace;
     // The window as the last event found it.
     WindowMapping window;
     Before before;

@@ -7,15 +7,14 @@
 
 namespace kelvo::test {
 
-// Judged by what the play screen is doing, not by what it says of itself.
-bool MotionCheck::somethingMoves() const {
+bool MotionCheck::somethingMoves(KelvoGUI& gui) {
     const auto* play = static_cast<const PlayScreen*>(gui.getScreen(playScreen));
     return gui.getCurrentScreen() == play && !gui.isPaused() &&
            (play->getAnimation() != PlayAnimation::Idle || play->isReplaying());
 }
 
 void MotionCheck::check(Violations& found) const {
-    if (somethingMoves() && !clock.frames) {
+    if (somethingMoves(gui) && !clock.frames) {
         found.push_back({"frames-asleep", std::string("something moves on the screen, but the drawing timer ") +
                                               (clock.frameAlarm ? "waits for one frame" : "sleeps")});
     }

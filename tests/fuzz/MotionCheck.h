@@ -25,10 +25,12 @@ public:
     MotionCheck(KelvoGUI& gui, const ManualClock& clock) : gui(gui), clock(clock) {}
 
     void check(Violations& found) const;
+    // The crane, a wagon or a replay is on its way on the play screen, and
+    // no pause holds it: judged by what the play screen is doing, not by
+    // what it says of itself.
+    static bool somethingMoves(KelvoGUI& gui);
 
 private:
-    bool somethingMoves() const;
-
     KelvoGUI& gui;
     const ManualClock& clock;
 };

@@ -4,6 +4,7 @@
 
 #include "app/KelvoGUI.h"
 #include "draw/ComposedDrawing.h"
+#include "fuzz/MotionCheck.h"
 #include "play/PlayScreen.h"
 #include "screens/ScreenId.h"
 #include "support/WagonNumbers.h"
@@ -157,6 +158,7 @@ bool PauseCheck::fullscreen() const {
 
 void PauseCheck::beforeEvent() {
     wasPaused = gui.isPaused();
+    wasMoving = MotionCheck::somethingMoves(gui);
     wasPausable = pausable();
     wasFullscreen = fullscreen();
     startStepBefore = gui.getStartStep();
@@ -175,7 +177,10 @@ void PauseCheck::afterEvent(const ALLEGRO_EVENT& event, Violations& found) {
     const bool paused = gui.isPaused();
     if (!wasPaused && paused) {
         holding = true;
-        still = sceneBefore;
+        // The game takes the steps it was due before it handles the event
+        // that pauses it, so a move on its way makes them first; the pace
+        // check judges those.
+        still = wasMoving ? scene() : sceneBefore;
         cardDue = true;
     }
     if (holding) {

@@ -19,7 +19,8 @@ namespace kelvo::test {
 // A paused game stands still:
 //
 //   pause-still   from the event that pauses the game until the pause ends,
-//                 nothing of the game changes: the tracks and the held
+//                 nothing of the game changes (but for the steps a move on
+//                 its way was due before that event): the tracks and the held
 //                 wagon, the clock, whether the game is over and won, where
 //                 every wagon drawing and the crane stand and whether the
 //                 crane carries, the play screen's animation, siding count
@@ -83,6 +84,7 @@ private:
     KelvoGUI& gui;
     // Before the event now handled.
     bool wasPaused = false;
+    bool wasMoving = false;
     bool wasPausable = false;
     bool wasFullscreen = false;
     int startStepBefore = 0;

@@ -19,20 +19,22 @@ class PlayTally {
 public:
     // How far a script got: games that went through the start sequence into
     // play, verdicts reached (won or lost), wagons taken, parked or
-    // delivered, pauses, and verdicts explained.
+    // delivered, pauses, verdicts explained, and redraws in which a move
+    // caught up on several steps (the pace check counts those).
     struct Reach {
         int games = 0;
         int verdicts = 0;
         int moves = 0;
         int pauses = 0;
         int whys = 0;
+        int catchUps = 0;
     };
 
     explicit PlayTally(KelvoGUI& gui);
 
     void observe();
     std::string summary() const;
-    Reach reach() const { return {shown, won + lost, taken + parked + delivered, pauses, replays + marked}; }
+    Reach reach() const { return {shown, won + lost, taken + parked + delivered, pauses, replays + marked, 0}; }
 
 private:
     struct Tracks {

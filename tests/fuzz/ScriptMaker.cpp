@@ -5,6 +5,8 @@
 
 #include <allegro5/keycodes.h>
 
+#include "app/KelvoGUI.h"
+
 namespace kelvo::test {
 
 namespace {
@@ -71,6 +73,22 @@ const std::vector<std::vector<int>> plans = {
      ALLEGRO_KEY_D},
 };
 
+// The drawing timer's rate, and the refresh rates of the screens a game is
+// shown on: the flip waits for the refresh of the screen, so a frame shows
+// one tick or none on a faster screen, several on a slower one.
+constexpr int tickHertz = static_cast<int>(KelvoGUI::frameRate);
+const std::vector<int> screenRates = {tickHertz, tickHertz, 144, 60, 60, 30};
+// Per cent of the runs of frames in which a frame is held up, and of those
+// the ones held up for longer than the steps the game catches up on.
+constexpr int heldFramePercent = 6;
+constexpr int longHeldPercent = 25;
+constexpr int heldMilliseconds = 50;
+const std::vector<int> longHeldMilliseconds = {120, 150, 250};
+
+int belowIn(std::mt19937_64& stream, int bound) {
+    return static_cast<int>(stream() % static_cast<std::uint64_t>(bound));
+}
+
 // The screen of the fuzzer's display, which a fullscreen window fills.
 constexpr int desktopWidth = 1280;
 constexpr int desktopHeight = 720;
@@ -82,7 +100,7 @@ constexpr int settleMoves = 4;
 
 }  // namespace
 
-ScriptMaker::ScriptMaker(std::uint64_t seed) : random(seed) {}
+ScriptMaker::ScriptMaker(std::uint64_t seed) : random(seed), screens(~seed), screenHertz(tickHertz) {}
 
 std::vector<Step> ScriptMaker::make(int count) {
     while (static_cast<int>(steps.size()) < count) {
@@ -173,6 +191,7 @@ void ScriptMaker::prepareGame() {
     patience = pick({5, 20, 50});
     letsTimeRunOut = chance(0.3);
     plan.clear();
+    screenHertz = screenRates[belowIn(screens, screenRates.size())];
 }
 
 // Leaving a screen drops its keyboard focus, and a paused game ends with it.
@@ -204,7 +223,7 @@ void ScriptMaker::onStartSequence() {
         } else if (choice < 84) {
             add(Step::tick(Step::Kind::Press));
         } else if (choice < 91) {
-            add(Step::frames(1 + below(3)));
+            addFrames(1 + below(3));
         } else if (choice < 95) {
             add(chance(0.5) ? Step::tick(Step::Kind::Play) : Step::wait(1 + below(1500)));
         } else if (choice < 98) {
@@ -242,7 +261,8 @@ void ScriptMaker::onPlay() {
         return;
     }
     // Some ask why, by the key or the button, and watch the replay or the
-    // marks for a while, or cut it short.
+    // marks for a while, by turns a second and a second's frames at a time,
+    // or cut it short.
     if (over() && chance(0.25)) {
         if (chance(0.5)) {
             add(Step::key(Step::Kind::KeyChar, ALLEGRO_KEY_W));
@@ -250,7 +270,11 @@ void ScriptMaker::onPlay() {
             click("showWhyF");
         }
         for (int i = below(8); i > 0; --i) {
-            add(Step::tick(Step::Kind::Play));
+            if (i % 2 == 0) {
+                add(Step::tick(Step::Kind::Play));
+            } else {
+                addFrames(tickHertz);
+            }
         }
         return;
     }
@@ -386,7 +410,7 @@ void ScriptMaker::onPause() {
     } else if (choice < 28) {
         add(Step::tick(Step::Kind::Anim));
     } else if (choice < 42) {
-        add(Step::frames(1 + below(30)));
+        addFrames(1 + below(30));
     } else if (choice < 56) {
         const int key = gameKeys[below(gameKeys.size())];
         if (chance(0.7)) {
@@ -394,7 +418,7 @@ void ScriptMaker::onPause() {
         } else {
             keyStroke(key);
         }
-        add(Step::frames(1 + below(10)));
+        addFrames(1 + below(10));
     } else if (choice < 61) {
         add(Step::key(Step::Kind::KeyChar, ALLEGRO_KEY_I));
     } else if (choice < 69) {
@@ -478,7 +502,7 @@ void ScriptMaker::onPage(bool howToPlay) {
     } else if (choice < 70) {
         add(Step::tick(Step::Kind::Press));
     } else if (choice < 78) {
-        add(Step::frames(1 + below(20)));
+        addFrames(1 + below(20));
     } else if (choice < 82) {
         click("soundN");
     } else if (choice < 84) {
@@ -519,7 +543,7 @@ void ScriptMaker::gameMove() {
     // Mostly the player waits for the move to end, sometimes the next key
     // comes while the crane or a wagon still moves.
     const int needed = framesFor(key);
-    add(Step::frames(chance(0.75) ? needed + below(10) : 1 + below(needed)));
+    addFrames(chance(0.75) ? needed + below(10) : 1 + below(needed));
 }
 
 // Anything at all, whatever the screen.
@@ -535,7 +559,7 @@ void ScriptMaker::stray() {
             add(Step::tick(Step::Kind::Draw));
             break;
         case 3:
-            add(Step::frames(1 + below(5)));
+            addFrames(1 + below(5));
             break;
         case 4:
             add(Step::key(Step::Kind::KeyChar, anyKeys[below(anyKeys.size())]));
@@ -859,6 +883,27 @@ void ScriptMaker::click(const std::string& button) {
     add(Step::tick(Step::Kind::Release));
 }
 
+// Frames for about the time of that many drawing ticks, as the screen
+// shows them, now and then one of them held up.
+void ScriptMaker::addFrames(int ticks) {
+    const int count = (ticks * screenHertz + tickHertz - 1) / tickHertz;
+    const auto run = [this](int frames) {
+        if (frames > 0) {
+            add(screenHertz == tickHertz ? Step::frames(frames) : Step::framesAt(frames, screenHertz));
+        }
+    };
+    if (belowIn(screens, 100) >= heldFramePercent) {
+        run(count);
+        return;
+    }
+    const int before = belowIn(screens, count + 1);
+    run(before);
+    const bool longer = belowIn(screens, 100) < longHeldPercent;
+    add(Step::framesTaking(1, longer ? longHeldMilliseconds[belowIn(screens, longHeldMilliseconds.size())]
+                                     : heldMilliseconds));
+    run(count - before);
+}
+
 void ScriptMaker::keyStroke(int keycode, int modifiers) {
     add(Step::key(Step::Kind::KeyDown, keycode, modifiers));
     add(Step::key(Step::Kind::KeyChar, keycode, modifiers));
@@ -894,7 +939,7 @@ void ScriptMaker::shiftTab() {
     add(Step::key(Step::Kind::KeyUp, ALLEGRO_KEY_LSHIFT));
 }
 
-int ScriptMaker::below(int bound) { return static_cast<int>(random() % static_cast<std::uint64_t>(bound)); }
+int ScriptMaker::below(int bound) { return belowIn(random, bound); }
 
 bool ScriptMaker::chance(double probability) { return below(1000000) < probability * 1000000; }
 

@@ -28,7 +28,9 @@ namespace kelvo::test {
 // leaves. Time passes as the player waits, a second at a time, over the
 // frames, and in short waits close to the moments the shown seconds change;
 // there the player also pauses, many times in a row, in the last seconds of
-// a game too, for a blink, for seconds or for longer than a game. Now and
+// a game too, for a blink, for seconds or for longer than a game. Each game
+// is shown on a screen of its own refresh rate, for which the flip of every
+// frame waits, and now and then a frame is held up. Now and
 // then the player resizes the window or switches fullscreen, at any moment:
 // during the start sequence, while the crane moves, on a verdict, in a
 // pause, even between pointing at a button and pressing it.
@@ -83,6 +85,7 @@ private:
     void pointAt(const std::string& button);
     void pointAnywhere();
     void restPointer();
+    void addFrames(int ticks);
     void keyStroke(int keycode, int modifiers = 0);
     void pauseKey();
     void shiftTab();
@@ -93,6 +96,9 @@ private:
     int pick(const std::vector<int>& choices);
 
     std::mt19937_64 random;
+    // The screens and the held frames draw from a stream of their own,
+    // apart from the player's choices.
+    std::mt19937_64 screens;
     std::vector<Step> steps;
     Where where = Where::Menu;
     int startTicks = 0;
@@ -123,6 +129,9 @@ private:
     int pauseLength = 0;
     // The window has lost the focus and not had it back.
     bool switchedOut = false;
+    // The refresh rate of the screen the game is shown on; the drawing
+    // timer's own until a game is begun.
+    int screenHertz;
     // The window as the player last made it.
     bool fullscreen = false;
     int windowWidth = 1200;

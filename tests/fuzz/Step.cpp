@@ -35,11 +35,17 @@ const std::pair<const char*, Step::Kind> wordKinds[] = {
     {"char", Step::Kind::KeyChar},    {"down", Step::Kind::KeyDown},    {"up", Step::Kind::KeyUp},
     {"move", Step::Kind::MoveTo},     {"press", Step::Kind::Press},     {"release", Step::Kind::Release},
     {"resize", Step::Kind::Resize},   {"switch", Step::Kind::SwitchOut},  // "switch out" or "switch in"
-    {"stop-frames", Step::Kind::StopFrames},
+    {"stop-frames", Step::Kind::StopFrames}, {"one-tick-per-frame", Step::Kind::OneTickPerFrame},
 };
 
 const char* const switchOutWord = "out";
 const char* const switchInWord = "in";
+
+// "frames N at 60 Hz" and "frames N taking 50 ms".
+const char* const refreshWord = "at";
+const char* const refreshUnit = "Hz";
+const char* const heldWord = "taking";
+const char* const heldUnit = "ms";
 
 std::optional<int> keycodeNamed(const std::string& name) {
     for (const auto& [known, code] : keyNames) {
@@ -71,6 +77,18 @@ Step Step::tick(Kind kind) { return Step(kind); }
 Step Step::frames(int count) {
     Step step(Kind::Frames);
     step.count_ = count;
+    return step;
+}
+
+Step Step::framesAt(int count, int hertz) {
+    Step step = frames(count);
+    step.hertz_ = hertz;
+    return step;
+}
+
+Step Step::framesTaking(int count, int milliseconds) {
+    Step step = frames(count);
+    step.milliseconds_ = milliseconds;
     return step;
 }
 
@@ -107,8 +125,18 @@ Step Step::resize(int width, int height) {
     return step;
 }
 
-GameClock::Span Step::frameTime() {
+GameClock::Span Step::tickTime() {
     return std::chrono::duration_cast<GameClock::Span>(std::chrono::duration<double>(1.0 / KelvoGUI::frameRate));
+}
+
+GameClock::Span Step::frameTime() const {
+    if (hertz_ > 0) {
+        return std::chrono::duration_cast<GameClock::Span>(std::chrono::duration<double>(1.0 / hertz_));
+    }
+    if (milliseconds_ > 0) {
+        return std::chrono::milliseconds(milliseconds_);
+    }
+    return tickTime();
 }
 
 GameClock::Span Step::timePassed() const {
@@ -143,7 +171,14 @@ std::optional<Step> Step::parse(const std::string& line) {
         case Kind::Frames: {
             int count = 0;
             if (!(words >> count) || count < 1) return std::nullopt;
-            return frames(count);
+            std::string how;
+            if (!(words >> how)) return frames(count);
+            int amount = 0;
+            std::string unit;
+            if (!(words >> amount >> unit) || amount < 1) return std::nullopt;
+            if (how == refreshWord && unit == refreshUnit) return framesAt(count, amount);
+            if (how == heldWord && unit == heldUnit) return framesTaking(count, amount);
+            return std::nullopt;
         }
         case Kind::Wait: {
             int milliseconds = 0;
@@ -197,7 +232,12 @@ std::optional<Step> Step::parse(const std::string& line) {
 std::string Step::line() const {
     const std::string word = kindWord(kind_);
     switch (kind_) {
-        case Kind::Frames:
+        case Kind::Frames: {
+            const std::string run = word + " " + std::to_string(count_);
+            if (hertz_ > 0) return run + " " + refreshWord + " " + std::to_string(hertz_) + " " + refreshUnit;
+            if (milliseconds_ > 0) return run + " " + heldWord + " " + std::to_string(milliseconds_) + " " + heldUnit;
+            return run;
+        }
         case Kind::Wait:
             return word + " " + std::to_string(count_);
         case Kind::KeyChar:

@@ -14,10 +14,17 @@ namespace kelvo::test {
 //   play                        a second passes; on the way the play timer
 //                               ticks at every moment the game set it for
 //   wait MS                     MS milliseconds pass, the same way
-//   frames N                    N times: a frame's time (1/120 s) passes the
-//                               same way, then the draw tick if the game's
-//                               drawing timer ticks or its one frame falls
-//                               due, and the redraw
+//   frames N                    N frames, each as long as a drawing tick
+//                               (1/120 s): its time passes the same way, the
+//                               drawing ticks come as they fall due, while the
+//                               game's drawing timer ticks or when its one
+//                               frame falls due, and then the redraw
+//   frames N at HZ Hz           the same, with a flip that waits for a screen
+//                               refreshing HZ times a second: each frame takes
+//                               1/HZ s, so at 60 Hz two ticks come before
+//                               each redraw, at 144 Hz now one, now none
+//   frames N taking MS ms       the same, each frame held up until MS
+//                               milliseconds have passed
 //   rest                        no event waits: the loop draws what is due,
 //                               a waiting tick or what the player changed
 //   char K | down K | up K      a key event; K is Up, Down, Left, Right, A,
@@ -41,6 +48,11 @@ namespace kelvo::test {
 //                               asked of it: a planted fault, never made by
 //                               the script maker, to show the checks catch
 //                               a timer that sleeps mid-move
+//   one-tick-per-frame          from here on the game hears only the first
+//                               drawing tick of each frame, though the checks
+//                               count them all: a planted fault, never made
+//                               by the script maker, to show the checks catch
+//                               a loop that steps once per frame
 // The pointer stays where it is on the desktop while the window changes, so
 // after a resize or a fullscreen switch a press lands where that place now
 // lies in the window. The window system's own events after every step are
@@ -48,10 +60,14 @@ namespace kelvo::test {
 class Step {
 public:
     enum class Kind { Anim, Play, Wait, Draw, Frames, Rest, KeyChar, KeyDown, KeyUp, MoveTo, MoveAt, Press, Release,
-                      Resize, SwitchOut, SwitchIn, StopFrames };
+                      Resize, SwitchOut, SwitchIn, StopFrames, OneTickPerFrame };
 
     static Step tick(Kind kind);
     static Step frames(int count);
+    // Frames whose flip waits for a screen of this refresh rate.
+    static Step framesAt(int count, int hertz);
+    // Frames held up this many milliseconds each.
+    static Step framesTaking(int count, int milliseconds);
     static Step wait(int milliseconds);
     static Step key(Kind kind, int keycode, int modifiers = 0);
     static Step moveTo(const std::string& drawing);
@@ -72,15 +88,18 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // The time a frame of a run of frames takes: one at the game's frame
-    // rate, as near as the clock counts.
-    static GameClock::Span frameTime();
+    // The time between two ticks of the game's drawing timer, as near as
+    // the clock counts.
+    static GameClock::Span tickTime();
+    // The time each frame of a run of frames takes.
+    GameClock::Span frameTime() const;
     // The time that passes over the whole step: a second for play, the
     // milliseconds of a wait, the frames' time of a run of frames, and none
     // for any other step.
     GameClock::Span timePassed() const;
 
-    // The same step with fewer frames or a shorter wait, for the shrinker.
+    // The same step with fewer frames or a shorter wait, for the shrinker;
+    // a frame keeps its time.
     Step withCount(int count) const;
 
 private:
@@ -88,6 +107,10 @@ private:
 
     Kind kind_;
     int count_ = 1;
+    // A frame's flip waits for a screen of this refresh rate, or the frame
+    // is held up this long; neither, and it lasts a tick.
+    int hertz_ = 0;
+    int milliseconds_ = 0;
     int keycode_ = 0;
     int modifiers_ = 0;
     std::string drawing_;
