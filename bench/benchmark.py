@@ -14,7 +14,14 @@ draws the same menu. The programs take turns going first. The fullscreen
 figures come from a 1920x1080 desktop whose window manager makes every one of
 them really fullscreen.
 
-Then, on each way the sound can take, OpenAL's own silent output and a
+Then one process of the game for each way the flip can take, free as the
+virtual display leaves it or waiting for the next refresh of a 144, 60 or
+30 Hz screen as a driver that syncs the flip to the screen makes it, times
+the crane's move from the track to the siding and the first wagon's
+roll-out to the locomotive, and counts the frames drawn meanwhile. Given
+--pace after the number of runs, only this part runs.
+
+Last, on each way the sound can take, OpenAL's own silent output and a
 PulseAudio server of the benchmark's own with a null sink, one process of the
 game stands still on every screen that can stand still, for what it costs
 then in CPU and in wakeups, thread by thread, set against a window alone and
@@ -42,11 +49,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 BIN_DIR = os.path.abspath(sys.argv[1])
 RUNS = int(sys.argv[2])
-STILL_ONLY = sys.argv[3:] == ["--still"]
+PART = sys.argv[3] if len(sys.argv) > 3 else None  # --still or --pace: that part alone
 os.environ.setdefault("MOVRA_BIN_DIR", BIN_DIR)
 os.environ.setdefault("MOVRA_ART_DIR", os.path.join(HERE, "..", "art", "data"))
 os.environ.setdefault("MOVRA_SOURCE_DIR", os.path.join(HERE, ".."))
 import desktop  # noqa: E402
+from flip_log import FlipLog, monotonic_ns, timed_move  # noqa: E402
 import harness  # noqa: E402
 import virtual_display  # noqa: E402
 
@@ -81,103 +89,6 @@ THREAD_GROUPS = {
     "al_create_display": "X and renderer",
 }
 GROUPS = ["main", "timers", "sound", "X and renderer", "other"]
-
-
-def monotonic_ns():
-    return time.clock_gettime_ns(time.CLOCK_MONOTONIC)
-
-
-class Probe:
-    """What the flip probe has written so far: the flips as (moment, CPU time,
-    fingerprint), the threads by what started them, and once the program has
-    ended its single figures by name. It writes as the program runs, so a
-    running program can be followed."""
-
-    def __init__(self, path):
-        self.path = path
-        self.file = None
-        self.rest = ""
-        self.flips = []
-        self.threads = {}
-        self.ended = {}
-        self.samples = []
-        self.figures = {}
-
-    def read(self):
-        if self.file is None:
-            if not os.path.exists(self.path):
-                return self
-            self.file = open(self.path)
-        *lines, self.rest = (self.rest + self.file.read()).split("\n")
-        for line in lines:
-            kind, *values = line.split()
-            if kind == "flip":
-                self.flips.append((int(values[0]), int(values[1]), values[2]))
-            elif kind == "thread":
-                self.threads[int(values[0])] = values[1]
-            elif kind == "thread_end":
-                self.ended[int(values[0])] = tuple(int(value) for value in values[1:])
-            elif kind == "sample":
-                self.samples.append((int(values[0]), values[1] == "1"))
-            else:
-                self.figures[kind] = int(values[0])
-        return self
-
-    def finish(self):
-        self.read()
-        if self.file is not None:
-            self.file.close()
-        os.unlink(self.path)
-        return self
-
-    def shown_before(self, moment):
-        """The fingerprint of the last frame flipped before a moment."""
-        return self.flips[bisect.bisect_left(self.flips, moment, key=lambda flip: flip[0]) - 1][2]
-
-    def first_flip_after(self, moment, wanted, timeout):
-        """The time of the first flip after a moment whose fingerprint is
-        wanted, or None once the timeout has passed."""
-        deadline = monotonic_ns() + timeout * 1e9
-        self.read()
-        index = bisect.bisect_right(self.flips, moment, key=lambda flip: flip[0])
-        while True:
-            for flip in self.flips[index:]:
-                if wanted(flip[2]):
-                    return flip[0]
-            index = len(self.flips)
-            if monotonic_ns() > deadline:
-                return None
-            time.sleep(0.002)
-            self.read()
-
-    def first_change_after(self, moment, timeout=5.0):
-        """The time of the first flip after a moment that shows another frame
-        than the last one before it, or None."""
-        shown = self.read().shown_before(moment)
-        return self.first_flip_after(moment, lambda fingerprint: fingerprint != shown, timeout)
-
-    def wait_for_frame(self, frame, since, timeout):
-        """The time of the first flip after a moment that shows a given
-        frame, or None."""
-        return self.first_flip_after(since, lambda fingerprint: fingerprint == frame, timeout)
-
-    def wait_until_still(self, since, quiet, timeout=10.0):
-        """Waits until no flip since a moment has changed the frame for a
-        while, and returns the fingerprint of the frame on show."""
-        deadline = monotonic_ns() + timeout * 1e9
-        while monotonic_ns() < deadline:
-            self.read()
-            changed = since
-            for index in range(len(self.flips) - 1, 0, -1):
-                if self.flips[index][0] <= since:
-                    break
-                if self.flips[index][2] != self.flips[index - 1][2]:
-                    changed = self.flips[index][0]
-                    break
-            if monotonic_ns() - changed >= quiet * 1e9:
-                return self.flips[-1][2]
-            time.sleep(0.01)
-        raise RuntimeError("the picture never came to rest")
 
 
 # Start-up's steps, each between two of the probe's marks.
@@ -405,14 +316,18 @@ def crane_rates(send, probe):
     return moving_rates(probe.flips, presses, end)
 
 
-def start_measured(display, binary, sound):
-    """A process of the game with the probe, its window there and left
+def start_measured(display, binary, sound, refresh=None):
+    """A process of the game with the probe, its flips waiting for a screen
+    of the given refresh rate or for nothing, its window there and left
     alone for a moment; the game, its probe and its input."""
     out = tempfile.mktemp()
-    game = harness.Game(display, binary=binary, env=dict(sound, LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out))
+    env = dict(sound, LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out)
+    if refresh:
+        env["MOVRA_FLIP_HZ"] = str(refresh)
+    game = harness.Game(display, binary=binary, env=env)
     game.wait_for_window()
     time.sleep(START_SETTLE)
-    return game, Probe(out), XInput(display, game.window)
+    return game, FlipLog(out), XInput(display, game.window)
 
 
 def visit_pages(game, measure):
@@ -484,7 +399,7 @@ def measure_fullscreen_game(display, binary, who):
     game = desktop.ScaledGame(display, binary=binary, args=["--fullscreen"],
                               env=dict(PACED_SILENCE, LD_PRELOAD=PROBE, MOVRA_PROBE_OUT=out))
     game.wait_for_window()
-    probe = Probe(out)
+    probe = FlipLog(out)
     time.sleep(START_SETTLE)
     require_fullscreen(display, game.window, who)
     figures = idle_figures(game.process.pid, probe)
@@ -514,7 +429,7 @@ def start_baseline(display, args, sound):
         env.update(sound)
     process = subprocess.Popen([os.path.join(BIN_DIR, "movra_baseline"), os.path.join(BIN_DIR, "data.dat")] + args,
                                env=env, preexec_fn=virtual_display.die_with_parent)
-    return process, Probe(out), baseline_window(display)
+    return process, FlipLog(out), baseline_window(display)
 
 
 def close_baseline(display, process, probe, window):
@@ -1202,11 +1117,75 @@ def idle_and_startup_part():
           % (WINDOW, tries * RUNS, RUNS, time.strftime("%Y-%m-%d")))
 
 
+REFRESH_RATES = [(None, "free"), (144, "waits for a 144 Hz screen"), (60, "waits for a 60 Hz screen"),
+                 (30, "waits for a 30 Hz screen")]
+PACE_GAMES = 2  # games each process plays, each with one first roll-out
+CRANE_TRIES = 3  # crane moves to the siding in each game
+PACE_MOVES = [("crane", "crane, track to siding"), ("roll_out", "first roll-out")]
+
+
+def measure_pace(display, refresh):
+    """One process of the game whose flips wait for a screen of the given
+    refresh rate, or for nothing: the seconds and the frames a second of the
+    first roll-out of each game it plays and of the crane's moves to the
+    siding there."""
+    game, probe, _ = start_measured(display, harness.GAME, PACED_SILENCE, refresh)
+    figures = {key: [] for key, _ in PACE_MOVES}
+    for _ in range(PACE_GAMES):
+        start_game(game)
+        if not game.wait_until(harness.clock_started, timeout=30):
+            raise RuntimeError("the game's clock never started")
+        player = harness.Player(game)
+        player.press("a")
+        figures["roll_out"].append(timed_move(player, probe, "d"))
+        for _ in range(CRANE_TRIES):
+            figures["crane"].append(timed_move(player, probe, "Left"))
+            player.press("Right")
+        game.key("Escape")
+        if not game.wait_to_show("startF"):
+            raise RuntimeError("Escape did not lead to the menu")
+    game.close()
+    probe.finish()
+    return figures
+
+
+def pace_part(runs):
+    """The crane's move and the first roll-out with the flip free and at
+    each refresh rate, and their table."""
+    results = {refresh: {key: [] for key, _ in PACE_MOVES} for refresh, _ in REFRESH_RATES}
+    with contextlib.ExitStack() as running:
+        display = harness.VirtualDisplay()
+        running.callback(display.stop)
+        for run in range(runs):
+            measured = in_turn(run, [lambda refresh=refresh: measure_pace(display, refresh)
+                                     for refresh, _ in REFRESH_RATES])
+            for (refresh, _), figures in zip(REFRESH_RATES, measured):
+                for key, _ in PACE_MOVES:
+                    results[refresh][key].extend(figures[key])
+
+    print("| moving, the flip | " + " | ".join("%s, s | %s, frames a second" % (label, label)
+                                               for _, label in PACE_MOVES) + " |")
+    print("|---|" + "---:|" * (2 * len(PACE_MOVES)))
+    for refresh, label in REFRESH_RATES:
+        cells = []
+        for key, _ in PACE_MOVES:
+            moves = results[refresh][key]
+            cells += ["%.3f" % statistics.median(seconds for seconds, _ in moves),
+                      "%.1f" % statistics.median(rate for _, rate in moves)]
+        print("| %s | %s |" % (label, " | ".join(cells)))
+    print("medians of %d crane moves and %d roll-outs at each rate, over %d runs; %s"
+          % (runs * PACE_GAMES * CRANE_TRIES, runs * PACE_GAMES, runs, time.strftime("%Y-%m-%d")))
+
+
 def main():
-    if not STILL_ONLY:
+    if PART is None:
         idle_and_startup_part()
         print()
-    still_part(RUNS)
+    if PART in (None, "--pace"):
+        pace_part(RUNS)
+        print()
+    if PART in (None, "--still"):
+        still_part(RUNS)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 /* A probe preloaded into a program under measurement. It writes to the file
  * named by MOVRA_PROBE_OUT, as they happen:
  *   flip WALL CPU PRINT   each al_flip_display: the monotonic time and the
- *                         process's CPU time once it returned, and the
+ *                         process's CPU time once it returned (or the
+ *                         refresh it waits for, below), and the
  *                         fingerprint of the frame it showed
  *   thread TID CREATOR    each thread the program starts, with the library
  *                         call that started it
@@ -18,13 +19,21 @@
  * destroyed, the final peak and the time of exit. The program itself is not
  * changed.
  *
+ * With MOVRA_FLIP_HZ set, each flip waits as a driver that syncs the flip to
+ * a screen of that refresh rate makes it wait: it returns at the next
+ * refresh after the real flip, the refreshes falling every 1/HZ s on the
+ * monotonic clock. The virtual display never waits in a flip; so the game
+ * runs there as on a 60 or a 30 Hz screen. The flip is then written with
+ * the moment of its refresh, when its frame shows, and before the wait, so
+ * that a frame already seen on the virtual screen is in the file.
+ *
  * A frame's fingerprint is a hash of every al_draw_bitmap since the flip
  * before, in order: which picture, where, and how. The pictures never change,
  * so two frames with the same fingerprint show the same pictures in the same
  * places; text is left out, so the play screen's clock does not count as a
- * change. Flips are written at once so that the benchmark can follow a
- * running program, and a write per frame costs microseconds against the
- * milliseconds a frame takes.
+ * change. Flips are written at once so that the benchmark and the tests can
+ * follow a running program, and a write per frame costs microseconds against
+ * the milliseconds a frame takes.
  *
  * A thread is named by the Allegro call that was running when it was
  * started (al_start_timer starts the timer thread, al_install_audio,
@@ -41,6 +50,7 @@
  *   queue           al_create_event_queue begins (every picture is loaded) */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -57,6 +67,8 @@ static long peakBeforeClose = -1;
 /* FNV-1a's start: the fingerprint of a frame that draws no picture. */
 #define EMPTY_FRAME 0xcbf29ce484222325ULL
 static uint64_t fingerprint = EMPTY_FRAME;
+/* The screen's refresh period in nanoseconds; 0 while flips do not wait. */
+static long long refreshPeriod;
 
 enum { maxMarks = 8 };
 static struct mark {
@@ -97,6 +109,11 @@ __attribute__((constructor)) static void started(void) {
     const char* path = getenv("MOVRA_PROBE_OUT");
     if (path) {
         out = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    }
+    const char* rate = getenv("MOVRA_FLIP_HZ");
+    const double hertz = rate ? strtod(rate, NULL) : 0.0;
+    if (hertz > 0.0) {
+        refreshPeriod = (long long)(1e9 / hertz + 0.5);
     }
 }
 
@@ -141,12 +158,20 @@ void al_flip_display(void) {
         realFlip = REAL("al_flip_display", void (*)(void));
     }
     realFlip();
-    const long long wall = now(CLOCK_MONOTONIC);
+    long long wall = now(CLOCK_MONOTONIC);
     const long long cpu = now(CLOCK_PROCESS_CPUTIME_ID);
+    if (refreshPeriod > 0) {
+        wall = (wall / refreshPeriod + 1) * refreshPeriod;
+    }
     char line[96];
     writeLine(line, snprintf(line, sizeof line, "flip %lld %lld %016llx\n", wall, cpu,
                              (unsigned long long)fingerprint));
     fingerprint = EMPTY_FRAME;
+    if (refreshPeriod > 0) {
+        const struct timespec refresh = {wall / 1000000000LL, wall % 1000000000LL};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &refresh, NULL) == EINTR) {
+        }
+    }
 }
 
 /* Destroying the window turns every picture still alive into a memory copy,
