@@ -69,23 +69,42 @@ const std::string whyBreak = ", yet ";
 const Point plateMarkOffset(-1, -26);
 const Point wagonMarkOffset(-6, 19);
 
-// The key a player presses for each command.
-int keyOf(CraneCommand command) {
+// The command each key gives.
+std::optional<CraneCommand> commandOfKey(int keycode) {
+    switch (keycode) {
+        case ALLEGRO_KEY_A:
+            return CraneCommand::RollIn;
+        case ALLEGRO_KEY_D:
+            return CraneCommand::RollOut;
+        case ALLEGRO_KEY_UP:
+            return CraneCommand::Raise;
+        case ALLEGRO_KEY_DOWN:
+            return CraneCommand::Lower;
+        case ALLEGRO_KEY_LEFT:
+            return CraneCommand::ToSiding;
+        case ALLEGRO_KEY_RIGHT:
+            return CraneCommand::ToTrack;
+        default:
+            return std::nullopt;
+    }
+}
+
+PlayAnimation animationOf(CraneCommand command) {
     switch (command) {
         case CraneCommand::RollIn:
-            return ALLEGRO_KEY_A;
+            return PlayAnimation::RollIn;
         case CraneCommand::RollOut:
-            return ALLEGRO_KEY_D;
+            return PlayAnimation::RollOut;
         case CraneCommand::Raise:
-            return ALLEGRO_KEY_UP;
+            return PlayAnimation::RaiseCrane;
         case CraneCommand::Lower:
-            return ALLEGRO_KEY_DOWN;
+            return PlayAnimation::LowerCrane;
         case CraneCommand::ToSiding:
-            return ALLEGRO_KEY_LEFT;
+            return PlayAnimation::CraneToSiding;
         case CraneCommand::ToTrack:
-            return ALLEGRO_KEY_RIGHT;
+            return PlayAnimation::CraneToTrack;
     }
-    return ALLEGRO_KEY_A;
+    return PlayAnimation::Idle;
 }
 
 }  // namespace
@@ -121,66 +140,41 @@ bool PlayScreen::handleEvent(const ALLEGRO_EVENT& event) {
         case ALLEGRO_KEY_I:
             declareImpossible();
             return true;
-        case ALLEGRO_KEY_UP:
-        case ALLEGRO_KEY_DOWN:
-        case ALLEGRO_KEY_LEFT:
-        case ALLEGRO_KEY_RIGHT:
-        case ALLEGRO_KEY_A:
-        case ALLEGRO_KEY_D:
-            onKey(event.keyboard.keycode);
-            return true;
         default:
-            return false;
+            break;
     }
+    if (const std::optional<CraneCommand> command = commandOfKey(event.keyboard.keycode)) {
+        obey(*command);
+        return true;
+    }
+    return false;
 }
 
-// A refused command changes nothing and gives no feedback. The crane answers
-// to the arrows even after the game; wagons move only during a game.
-void PlayScreen::onKey(int keycode) {
-    if (animation != PlayAnimation::Idle) {
+// The yard decides; a refused command changes nothing and gives no
+// feedback. An accepted one starts its animation, which the next frames run.
+void PlayScreen::obey(CraneCommand command) {
+    if (!context->puzzle.obey(command)) {
         return;
     }
-    Puzzle& puzzle = context->puzzle;
-    switch (keycode) {
-        case ALLEGRO_KEY_UP:
-            animation = PlayAnimation::RaiseCrane;
-            craneLowered = 0;
+    switch (command) {
+        case CraneCommand::Raise:
             if (!silent) {
                 context->playSound(craneUpSound);
             }
             break;
-        case ALLEGRO_KEY_DOWN:
-            animation = PlayAnimation::LowerCrane;
-            craneLowered = 1;
+        case CraneCommand::Lower:
             if (!silent) {
                 context->playSound(craneDownSound);
             }
             break;
-        case ALLEGRO_KEY_LEFT:
-            if (craneLowered == 0 && cranePosition == trackStation) {
-                animation = PlayAnimation::CraneToSiding;
-                cranePosition = sidingStation;
-            }
+        case CraneCommand::RollIn:
+            swapTwin(rollInSignalAtRest);
             break;
-        case ALLEGRO_KEY_RIGHT:
-            if (craneLowered == 0 && cranePosition == sidingStation) {
-                animation = PlayAnimation::CraneToTrack;
-                cranePosition = trackStation;
-            }
+        case CraneCommand::RollOut:
+            swapTwin(rollOutSignalAtRest);
             break;
-        case ALLEGRO_KEY_A:
-            // Taking the wagon is the move itself, so it comes last.
-            if (!puzzle.isGameOver() && !craneDownAtTrack() && puzzle.takeFromIncoming()) {
-                swapTwin(rollInSignalAtRest);
-                animation = PlayAnimation::RollIn;
-            }
-            break;
-        case ALLEGRO_KEY_D:
-            if (!puzzle.isGameOver() && !craneDownAtTrack() && puzzle.isHolding() &&
-                crane()->getSecond() == nullptr) {
-                swapTwin(rollOutSignalAtRest);
-                animation = PlayAnimation::RollOut;
-            }
+        case CraneCommand::ToSiding:
+        case CraneCommand::ToTrack:
             break;
     }
 }
@@ -233,14 +227,11 @@ void PlayScreen::reset() {
 
 // The crane empty and raised over the track, nothing moving, no verdict.
 void PlayScreen::clearScene() {
-    sidingCount = 0;
     findDrawing(rightVerdictName)->setVisible(false);
     findDrawing(wrongVerdictName)->setVisible(false);
     findDrawing(bestTimeBadgeName)->setVisible(false);
     hideShowWhy();
-    animation = PlayAnimation::Idle;
-    cranePosition = trackStation;
-    craneLowered = 0;
+    context->puzzle.setBackCrane();
     ComposedDrawing* c = crane();
     c->setChildren(findDrawing(emptyCraneName), nullptr);
     c->setVisible(true);
@@ -335,20 +326,31 @@ void PlayScreen::update() {
 }
 
 bool PlayScreen::isMoving() const {
-    return !context->isPaused() && (animation != PlayAnimation::Idle || replayRunning);
+    return !context->isPaused() && (context->puzzle.yard().underWay() || replayRunning);
 }
+
+PlayAnimation PlayScreen::getAnimation() const {
+    const std::optional<CraneCommand> moving = context->puzzle.yard().underWay();
+    return moving ? animationOf(*moving) : PlayAnimation::Idle;
+}
+
+std::int32_t PlayScreen::getCranePosition() const {
+    return context->puzzle.yard().station() == Yard::Station::Siding ? sidingStation : trackStation;
+}
+
+bool PlayScreen::isCraneLowered() const { return context->puzzle.yard().isLowered(); }
 
 // The replay gives its next command as a player would: once the crane and
 // the wagons stand.
 void PlayScreen::playNextCommand() {
-    if (animation != PlayAnimation::Idle) {
+    if (context->puzzle.yard().underWay()) {
         return;
     }
     if (replayed == replay.size()) {
         replayRunning = false;
         return;
     }
-    onKey(keyOf(replay[replayed++]));
+    obey(replay[replayed++]);
 }
 
 void PlayScreen::skipReplay() {
@@ -361,54 +363,57 @@ void PlayScreen::skipReplay() {
 }
 
 void PlayScreen::step() {
+    const std::optional<CraneCommand> moving = context->puzzle.yard().underWay();
+    if (!moving) {
+        return;
+    }
     ComposedDrawing* c = crane();
-    switch (animation) {
-        case PlayAnimation::RaiseCrane:
+    switch (*moving) {
+        case CraneCommand::Raise:
             raiseCrane(c);
             break;
-        case PlayAnimation::LowerCrane:
+        case CraneCommand::Lower:
             lowerCrane(c);
             break;
-        case PlayAnimation::CraneToSiding:
+        case CraneCommand::ToSiding:
             craneToSiding(c);
             break;
-        case PlayAnimation::CraneToTrack:
+        case CraneCommand::ToTrack:
             craneToTrack(c);
             break;
-        case PlayAnimation::RollIn:
+        case CraneCommand::RollIn:
             rollIn();
             break;
-        case PlayAnimation::RollOut:
+        case CraneCommand::RollOut:
             rollOut();
-            break;
-        case PlayAnimation::Idle:
             break;
     }
 }
 
 void PlayScreen::raiseCrane(IDrawing* c) {
     if (c->getPosition().y < raisedLimitY) {
-        animation = PlayAnimation::Idle;
+        context->puzzle.finishCommand();
     } else {
         c->moveBy(Point(0, -moveStep));
     }
 }
 
 void PlayScreen::lowerCrane(ComposedDrawing* c) {
+    const Yard& yard = context->puzzle.yard();
     const int y = c->getPosition().y;
-    if (cranePosition == trackStation) {
+    if (yard.station() == Yard::Station::Track) {
         if (y < trackLoweredLimitY) {
             c->moveBy(Point(0, moveStep));
         } else {
-            arriveAtTrack(c);
+            comeDown(c);
         }
         return;
     }
-    const int base = c->getSecond() ? sidingCarryingLimitY : sidingEmptyLimitY;
-    if (y < base - stackLevel * sidingCount) {
+    const int base = yard.isHooked() ? sidingCarryingLimitY : sidingEmptyLimitY;
+    if (y < base - stackLevel * yard.standingOnSiding()) {
         c->moveBy(Point(0, moveStep));
     } else {
-        arriveAtSiding(c);
+        comeDown(c);
     }
 }
 
@@ -416,7 +421,7 @@ void PlayScreen::craneToSiding(IDrawing* c) {
     if (c->getPosition().x > sidingStationX) {
         c->moveBy(Point(-moveStep, 0));
     } else {
-        animation = PlayAnimation::Idle;
+        context->puzzle.finishCommand();
     }
 }
 
@@ -425,7 +430,7 @@ void PlayScreen::craneToTrack(IDrawing* c) {
     if (x <= trackStationX - 1) {
         c->moveBy(Point(moveStep, 0));
     } else if (x <= trackStationX) {
-        animation = PlayAnimation::Idle;
+        context->puzzle.finishCommand();
     } else {
         c->moveBy(Point(-moveStep, 0));
     }
@@ -434,7 +439,7 @@ void PlayScreen::craneToTrack(IDrawing* c) {
 void PlayScreen::rollIn() {
     IDrawing* wagon = heldWagonDrawing();
     if (wagon->getPosition().x > rollInLimitX) {
-        animation = PlayAnimation::Idle;
+        context->puzzle.finishCommand();
         swapTwin(rollInSignalActive);
     } else {
         wagon->moveBy(Point(moveStep, 0));
@@ -450,45 +455,27 @@ void PlayScreen::rollOut() {
         return;
     }
     swapTwin(rollOutSignalActive);
-    context->puzzle.deliver();
-    animation = PlayAnimation::Idle;
+    context->puzzle.finishCommand();
 }
 
-// At the track station lowering hooks a standing wagon and sets a hanging
-// one down again. The puzzle does not change: the wagon stays the held one.
-void PlayScreen::arriveAtTrack(ComposedDrawing* c) {
-    if (!context->puzzle.isHolding()) {
-        animation = PlayAnimation::Idle;
+// The crane is down; what it does there, the yard decides, and the wagon
+// it hooks or sets down follows. At the siding the crane's images come to
+// it whatever it found there; at the track only when it hooks or sets down.
+void PlayScreen::comeDown(ComposedDrawing* c) {
+    Puzzle& puzzle = context->puzzle;
+    const bool atSiding = puzzle.yard().station() == Yard::Station::Siding;
+    IDrawing* const wasHeld = heldWagonDrawing();
+    const Yard::Arrival arrival = puzzle.finishCommand();
+    if (!atSiding && arrival == Yard::Arrival::Nothing) {
         return;
     }
     alignCraneImages(c);
-    IDrawing* wagon = heldWagonDrawing();
-    if (wagon->getFlags() & flagFree) {
-        hook(c, wagon);
-    } else {
-        unhook(c, wagon);
-    }
-    c->setVisible(true);
-    animation = PlayAnimation::Idle;
-}
-
-// The siding is a stack: a hanging wagon is set on top, and an empty crane
-// takes the top wagon back.
-void PlayScreen::arriveAtSiding(ComposedDrawing* c) {
-    alignCraneImages(c);
-    Puzzle& puzzle = context->puzzle;
-    if (puzzle.isHolding()) {
-        if (c->getSecond() != nullptr) {
-            unhook(c, heldWagonDrawing());
-            puzzle.dropOnSiding();
-            ++sidingCount;
-        }
-    } else if (puzzle.takeFromSiding()) {
+    if (arrival == Yard::Arrival::Hooked) {
         hook(c, heldWagonDrawing());
-        --sidingCount;
+    } else if (arrival == Yard::Arrival::Unhooked) {
+        unhook(c, wasHeld);
     }
     c->setVisible(true);
-    animation = PlayAnimation::Idle;
 }
 
 // Both crane images come to the crane first, so whichever becomes the first
@@ -573,10 +560,6 @@ void PlayScreen::showVerdict() {
     if (whyText.empty() && !(lit && lit->isVisible())) {
         findDrawing(showWhyName)->setVisible(true);
     }
-}
-
-bool PlayScreen::craneDownAtTrack() const {
-    return craneLowered == 1 && cranePosition == trackStation;
 }
 
 ComposedDrawing* PlayScreen::crane() const {

@@ -14,10 +14,11 @@ namespace kelvo {
 class ComposedDrawing;
 class StackConflict;
 
-// The screen on which a game is played. Keys make the moves, the animation
-// carries them out frame by frame and tells the puzzle when a wagon reaches
-// the siding or the outgoing train; the clock and the verdict are drawn over
-// the scene.
+// The screen on which a game is played. Keys give the crane its commands,
+// which the puzzle's yard accepts or refuses; the animation carries out an
+// accepted one frame by frame and tells the yard when it has ended, and
+// the drawings follow what the yard did then. The clock and the verdict are
+// drawn over the scene.
 class PlayScreen : public Screen {
 public:
     // Every animation moves its drawing this many pixels per frame.
@@ -52,12 +53,13 @@ public:
     // order cannot be formed; empty before it is asked for.
     const std::string& getWhyText() const { return whyText; }
 
-    PlayAnimation getAnimation() const { return animation; }
-    std::int32_t getSidingCount() const { return sidingCount; }
-    std::int32_t getCranePosition() const { return cranePosition; }
-    bool isCraneLowered() const { return craneLowered != 0; }
+    // What moves: the command under way in the puzzle's yard.
+    PlayAnimation getAnimation() const;
+    // Where the crane stands or is heading, as the yard has it.
+    std::int32_t getCranePosition() const;
+    bool isCraneLowered() const;
 
-    // cranePosition values: where the crane stands or is heading.
+    // getCranePosition's values.
     static constexpr std::int32_t sidingStation = 0;
     static constexpr std::int32_t trackStation = 1;
 
@@ -67,7 +69,7 @@ protected:
     bool arrowsWalkFocus() const override { return false; }
 
 private:
-    void onKey(int keycode);
+    void obey(CraneCommand command);
     void step();
     void playNextCommand();
     void skipReplay();
@@ -75,7 +77,6 @@ private:
     void hideShowWhy();
     void markConflict(const StackConflict& conflict);
     void followMarks();
-    bool craneDownAtTrack() const;
     ComposedDrawing* crane() const;
     IDrawing* heldWagonDrawing() const;
 
@@ -85,18 +86,13 @@ private:
     void craneToTrack(IDrawing* crane);
     void rollIn();
     void rollOut();
-    void arriveAtTrack(ComposedDrawing* crane);
-    void arriveAtSiding(ComposedDrawing* crane);
+    void comeDown(ComposedDrawing* crane);
     void alignCraneImages(ComposedDrawing* crane);
     void hook(ComposedDrawing* crane, IDrawing* wagon);
     void unhook(ComposedDrawing* crane, IDrawing* wagon);
     void showVerdict();
     void declareImpossible();
 
-    std::int32_t sidingCount = 0;
-    PlayAnimation animation = PlayAnimation::Idle;
-    std::int32_t cranePosition = trackStation;
-    std::int32_t craneLowered = 0;
     char clockText[16] = {};
     std::vector<CraneCommand> replay;
     std::size_t replayed = 0;
