@@ -10,8 +10,8 @@ namespace kelvo {
 // A game can end while a wagon is still rolling out or hanging over the
 // siding, and that animation may still make its move afterwards. Emptying
 // every list here keeps such a late record out of the next game.
-void Puzzle::prepare() {
-    wagonCount = wagonsPerGame;
+void Puzzle::prepare(std::int32_t wagons) {
+    wagonCount = wagons;
     yard_.emptyCrane();
     replaying = false;
     startingTrain.clear();

@@ -23,6 +23,7 @@ namespace kelvo {
 // it themselves.
 class Puzzle {
 public:
+    // The train of the classic game; each level may bring a train of its own.
     static constexpr std::int32_t wagonsPerGame = 5;
     // The second that seeds the draw of the wanted order.
     using Clock = std::time_t (*)();
@@ -31,7 +32,8 @@ public:
     // chosen order.
     void setClock(Clock source) { clock = source; }
 
-    void prepare();
+    // A new game of the given number of wagons, which are added next.
+    void prepare(std::int32_t wagons = wagonsPerGame);
     void addWagon(const Wagon& wagon);
     void startGame();
     bool isGameOver() const;

@@ -124,8 +124,8 @@ std::string describe(const Order& order) {
 std::string wagonName(std::int32_t number) { return "wagon" + std::to_string(number - 1); }
 
 // What the new-game code does.
-void startNewGame(Puzzle& puzzle) {
-    puzzle.prepare();
+void startNewGame(Puzzle& puzzle, std::int32_t wagons = Puzzle::wagonsPerGame) {
+    puzzle.prepare(wagons);
     for (std::int32_t n = 1; n <= puzzle.getWagonCount(); ++n) {
         puzzle.addWagon(Wagon(n, wagonName(n)));
     }
@@ -469,6 +469,39 @@ TEST(PuzzleTest, EveryDrawableOrderIsJudgedAsTheStackPlanDecides) {
         }
     }
     EXPECT_EQ(reachable, 5);
+}
+
+// A train of any length is dealt and judged as the classic one: the shuffle
+// draws one cycle through all its places, the claim is judged as the stack
+// plan decides, and where the plan forms the order, its moves win at the
+// last delivery. Long trains seldom draw an order a stack forms, so the
+// seconds go on until one does.
+TEST(PuzzleTest, TrainsOfOneToEightWagonsAreDealtAndJudgedAsTheClassicOne) {
+    for (std::int32_t count = 1; count <= 8; ++count) {
+        int formable = 0;
+        for (std::time_t second = 0; (second < 40 || formable == 0) && second < 100000; ++second) {
+            fixedSecond = second;
+            Puzzle claimed;
+            claimed.setClock(atFixedSecond);
+            startNewGame(claimed, count);
+            const Order wanted = wantedOrder(claimed);
+            SCOPED_TRACE(std::to_string(count) + " wagons, " + describe(wanted));
+            ASSERT_EQ(claimed.incomingList().size(), count);
+            EXPECT_TRUE(isSingleCycle(wanted));
+            EXPECT_EQ(claimed.wantedOrder(), wanted);
+            claimed.declareImpossible();
+            const auto moves = stackMoves(wanted);
+            EXPECT_EQ(claimed.isWon(), !moves.has_value());
+            if (!moves) continue;
+            ++formable;
+            Puzzle played;
+            played.setClock(atFixedSecond);
+            startNewGame(played, count);
+            playToTheEnd(played, *moves);
+            EXPECT_EQ(played.getOutcome(), GameOutcome::Formed);
+        }
+        EXPECT_GT(formable, 0) << count << " wagons";
+    }
 }
 
 // The wanted order is read from the outgoing records, which the new-game

@@ -41,11 +41,10 @@ const char* keyOf(CraneCommand command) {
 
 // ---------------------------------------------------------------------------
 
-// A game of five wagons whose wanted order is the given one, as if the
-// shuffle had drawn it.
+// A game whose wanted order is the given one, as if the shuffle had drawn it.
 void startGameWanting(Puzzle& puzzle, const Order& wanted) {
     puzzle.setClock([] { return std::time_t{0}; });
-    puzzle.prepare();
+    puzzle.prepare(static_cast<std::int32_t>(wanted.size()));
     for (std::int32_t n = 1; n <= puzzle.getWagonCount(); ++n) {
         puzzle.addWagon(Wagon(n, "wagon" + std::to_string(n - 1)));
     }
@@ -103,26 +102,26 @@ std::string asTrain(const Order& order) {
 // ---------------------------------------------------------------------------
 
 // Each command is given as the play screen gives it, once the one before
-// has ended.
-TEST(ShortestSolutionTest, EveryFormableOrderOfFiveIsFormedByTheCraneOnARealPuzzle) {
-    int formed = 0;
-    for (const Order& wanted : test::everyOrderOf(5)) {
-        SCOPED_TRACE("wanted " + testing::PrintToString(wanted));
-        const std::optional<Commands> solution = ShortestSolution::find(wanted);
-        if (!solution) continue;
-        ++formed;
-        Puzzle puzzle;
-        startGameWanting(puzzle, wanted);
-        for (std::size_t i = 0; i < solution->size(); ++i) {
-            SCOPED_TRACE("command " + std::to_string(i + 1) + ": " + keyOf((*solution)[i]));
-            ASSERT_FALSE(puzzle.isGameOver());
-            ASSERT_TRUE(puzzle.obey((*solution)[i]));
-            puzzle.finishCommand();
+// has ended. Trains of up to seven wagons, the longest the game is made for.
+TEST(ShortestSolutionTest, EveryOrderAStackFormsIsFormedByTheCraneOnARealPuzzleAndNoOther) {
+    for (std::int32_t count = 1; count <= 7; ++count) {
+        for (const Order& wanted : test::everyOrderOf(count)) {
+            SCOPED_TRACE("wanted " + testing::PrintToString(wanted));
+            const std::optional<Commands> solution = ShortestSolution::find(wanted);
+            ASSERT_EQ(solution.has_value(), test::canBeFormed(wanted));
+            if (!solution) continue;
+            Puzzle puzzle;
+            startGameWanting(puzzle, wanted);
+            for (std::size_t i = 0; i < solution->size(); ++i) {
+                SCOPED_TRACE("command " + std::to_string(i + 1) + ": " + keyOf((*solution)[i]));
+                ASSERT_FALSE(puzzle.isGameOver());
+                ASSERT_TRUE(puzzle.obey((*solution)[i]));
+                puzzle.finishCommand();
+            }
+            EXPECT_TRUE(puzzle.isGameOver());
+            EXPECT_EQ(puzzle.getOutcome(), GameOutcome::Formed);
         }
-        EXPECT_TRUE(puzzle.isGameOver());
-        EXPECT_EQ(puzzle.getOutcome(), GameOutcome::Formed);
     }
-    EXPECT_EQ(formed, 42);
 }
 
 TEST(ShortestSolutionTest, AgreesWithASweepOfEveryCommandSequenceOnWhichOrdersFormAndHowFewCommandsThatTakes) {
@@ -183,6 +182,13 @@ TEST(ShortestSolutionTest, TakesAsFewCommandsAsWorkedOutByHand) {
         {{2, 3, 4, 5, 1}, 19},
         // 1 to 4 parked (5 + 3 * 7), 5 in and out (2), 4 back (6), 3 to 1 back (3 * 7).
         {{5, 4, 3, 2, 1}, 55},
+        {{1, 2, 3, 4, 5, 6, 7}, 14},
+        // 1 parked (5), 2 to 7 in and out (12), 1 back (6).
+        {{2, 3, 4, 5, 6, 7, 1}, 23},
+        // 1 to 6 parked (5 + 5 * 7), 7 in and out (2), 6 back (6), 5 to 1 back (5 * 7).
+        {{7, 6, 5, 4, 3, 2, 1}, 83},
+        // 1 parked (5), 2 to 8 in and out (14), 1 back (6).
+        {{2, 3, 4, 5, 6, 7, 8, 1}, 25},
         {{3, 1, 2}, std::nullopt},
         {{5, 1, 2, 3, 4}, std::nullopt},
         // Not the wagons 1 to n: nothing to form.
