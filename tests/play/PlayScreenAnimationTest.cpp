@@ -445,6 +445,20 @@ TEST(PlayScreenAnimation, WagonSetOnTheSidingAfterTheGameLeavesTheNextGameClean)
     EXPECT_FALSE(scene.puzzle().isGameOver());
 }
 
+// The game lets go of its wagons, but they stand on where the crane set
+// them down.
+TEST(PlayScreenAnimation, AfterTheGameTheCraneStillStopsAboveTheWagonsLeftOnTheSidingAndTakesNone) {
+    PlayScene scene;
+    scene.startGame();
+    scene.perform({A, Down, Up, Left, Down, Up});
+    scene.puzzle().declareImpossible();
+    scene.perform({Down});
+    EXPECT_EQ(scene.crane()->getPosition(), Point(234, -143)) << "over the wagon the game left there";
+    EXPECT_EQ(scene.crane()->getSecond(), nullptr);
+    EXPECT_FALSE(scene.puzzle().isHolding());
+    EXPECT_EQ(scene.positionOf("wagon0"), Point(238, 517 - 135)) << "the wagon stays on the siding";
+}
+
 // ---- the collision test ----
 
 struct FreeCase {

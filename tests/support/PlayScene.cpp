@@ -219,17 +219,10 @@ void PlayScene::winGame() {
         game.declareImpossible();
         return;
     }
+    // Each move takes a wagon and puts it down: parked, or delivered.
     for (StackMove move : plan.moves) {
-        if (move == StackMove::Fetch) {
-            game.takeFromSiding();
-        } else {
-            game.takeFromIncoming();
-        }
-        if (move == StackMove::Park) {
-            game.dropOnSiding();
-        } else {
-            game.deliver();
-        }
+        move == StackMove::Fetch ? game.takeFromSiding() : game.takeFromIncoming();
+        move == StackMove::Park ? game.dropOnSiding() : game.deliver();
     }
 }
 
