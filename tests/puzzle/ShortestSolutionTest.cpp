@@ -50,7 +50,8 @@ void startGameWanting(Puzzle& puzzle, const Order& wanted) {
     }
     puzzle.startGame();
     for (std::size_t i = 0; i < wanted.size(); ++i) {
-        puzzle.outgoingList().at(static_cast<std::int32_t>(i)) = Wagon(wanted[i], "wagon" + std::to_string(wanted[i] - 1));
+        const std::int32_t number = wanted[i];
+        puzzle.outgoingList().at(static_cast<std::int32_t>(i)) = Wagon(number, "wagon" + std::to_string(number - 1));
     }
 }
 
