@@ -6,7 +6,6 @@
 
 #include <allegro5/allegro_font.h>
 
-#include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
 #include "draw/Painter.h"
@@ -19,40 +18,12 @@ namespace kelvo {
 
 namespace {
 
-const char* const craneName = "craneComposing";
-const char* const emptyCraneName = "craneGreenComp";
-const char* const loadedCraneName = "craneRedComp";
 const char* const rightVerdictName = "correctAnswer";
 const char* const wrongVerdictName = "cincorrectAnswer";
 const char* const pausedCardName = "pausedCard";
 const char* const bestTimeBadgeName = "bestTimeBadge";
 const char* const showWhyName = "showWhyF";
 const char* const showWhyLitName = "showWhyN";
-const std::string plateMarkName = "zmarkPlate";
-const std::string wagonMarkName = "zmarkWagon";
-// Signal 1 shows green while a wagon rolls in, signal 2 while one rolls out.
-const char* const rollInSignalAtRest = "light1F";
-const char* const rollInSignalActive = "light1N";
-const char* const rollOutSignalAtRest = "light2F";
-const char* const rollOutSignalActive = "light2N";
-
-// The crane's two stations. Positions move in steps of 5 from the start
-// position, so the thresholds are chosen to stop on x 234 and x 499.
-constexpr int sidingStationX = 234;
-constexpr int trackStationX = 499;
-// A raised crane stops at y -283.
-constexpr int raisedLimitY = -278;
-// Lowered at the track station the crane stops at y -8, where a wagon
-// standing under it hangs exactly on the hook.
-constexpr int trackLoweredLimitY = -10;
-// At the siding the crane stops one stack level higher for every wagon on
-// the siding, and one level higher still when it carries a wagon, so that it
-// sets the wagon on top of the stack or reaches down to the top wagon.
-constexpr int sidingEmptyLimitY = -115;
-constexpr int sidingCarryingLimitY = -145;
-constexpr int stackLevel = 30;
-// Wagons rolling in stop under the track station, at x 503.
-constexpr int rollInLimitX = 498;
 
 constexpr int clockX = 100;
 constexpr int clockY = 100;
@@ -64,45 +35,38 @@ constexpr int whyTextX = 600;
 constexpr int whyTextY = 150;
 constexpr int whyLineHeight = 30;
 const std::string whyBreak = ", yet ";
-// Where a mark stands from the top-left corner of its plate or its wagon;
-// the marks' names draw them over both.
-const Point plateMarkOffset(-1, -26);
-const Point wagonMarkOffset(-6, 19);
 
 // The key a player presses for each command.
-int keyOf(CraneCommand command) {
-    switch (command) {
-        case CraneCommand::RollIn:
-            return ALLEGRO_KEY_A;
-        case CraneCommand::RollOut:
-            return ALLEGRO_KEY_D;
-        case CraneCommand::Raise:
-            return ALLEGRO_KEY_UP;
-        case CraneCommand::Lower:
-            return ALLEGRO_KEY_DOWN;
-        case CraneCommand::ToSiding:
-            return ALLEGRO_KEY_LEFT;
-        case CraneCommand::ToTrack:
-            return ALLEGRO_KEY_RIGHT;
+const std::pair<int, CraneCommand> commandKeys[] = {
+    {ALLEGRO_KEY_A, CraneCommand::RollIn},     {ALLEGRO_KEY_D, CraneCommand::RollOut},
+    {ALLEGRO_KEY_UP, CraneCommand::Raise},     {ALLEGRO_KEY_DOWN, CraneCommand::Lower},
+    {ALLEGRO_KEY_LEFT, CraneCommand::ToSiding}, {ALLEGRO_KEY_RIGHT, CraneCommand::ToTrack},
+};
+
+std::optional<CraneCommand> commandOfKey(int keycode) {
+    for (const auto& [key, command] : commandKeys) {
+        if (key == keycode) {
+            return command;
+        }
     }
-    return ALLEGRO_KEY_A;
+    return std::nullopt;
 }
 
 }  // namespace
 
-PlayScreen::PlayScreen(IContext* context) : Screen(context) {}
+PlayScreen::PlayScreen(IContext* context) : Screen(context), animation(*this, context->puzzle), marks(*this) {}
 
 bool PlayScreen::handleEvent(const ALLEGRO_EVENT& event) {
     // A replay is watched, not played: any key or click shows its end at
     // once. M is the sound switch's, which acts as the key goes down. The
     // buttons still work, so the back button leaves.
-    const bool watching = replayRunning;
+    const bool watching = replay.isRunning();
     if (watching && event.type == ALLEGRO_EVENT_KEY_CHAR && event.keyboard.keycode != ALLEGRO_KEY_M) {
         skipReplay();
         return true;
     }
     const bool taken = Screen::handleEvent(event);
-    if (watching && replayRunning && event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) {
+    if (watching && replay.isRunning() && event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN) {
         skipReplay();
         return true;
     }
@@ -121,68 +85,28 @@ bool PlayScreen::handleEvent(const ALLEGRO_EVENT& event) {
         case ALLEGRO_KEY_I:
             declareImpossible();
             return true;
-        case ALLEGRO_KEY_UP:
-        case ALLEGRO_KEY_DOWN:
-        case ALLEGRO_KEY_LEFT:
-        case ALLEGRO_KEY_RIGHT:
-        case ALLEGRO_KEY_A:
-        case ALLEGRO_KEY_D:
-            onKey(event.keyboard.keycode);
-            return true;
         default:
-            return false;
+            break;
     }
+    if (const std::optional<CraneCommand> command = commandOfKey(event.keyboard.keycode)) {
+        obey(*command);
+        return true;
+    }
+    return false;
 }
 
-// A refused command changes nothing and gives no feedback. The crane answers
-// to the arrows even after the game; wagons move only during a game.
-void PlayScreen::onKey(int keycode) {
-    if (animation != PlayAnimation::Idle) {
+// The yard decides; a refused command changes nothing and gives no
+// feedback. An accepted one starts its animation, which the next frames run.
+void PlayScreen::obey(CraneCommand command) {
+    if (!context->puzzle.obey(command)) {
         return;
     }
-    Puzzle& puzzle = context->puzzle;
-    switch (keycode) {
-        case ALLEGRO_KEY_UP:
-            animation = PlayAnimation::RaiseCrane;
-            craneLowered = 0;
-            if (!silent) {
-                context->playSound(craneUpSound);
-            }
-            break;
-        case ALLEGRO_KEY_DOWN:
-            animation = PlayAnimation::LowerCrane;
-            craneLowered = 1;
-            if (!silent) {
-                context->playSound(craneDownSound);
-            }
-            break;
-        case ALLEGRO_KEY_LEFT:
-            if (craneLowered == 0 && cranePosition == trackStation) {
-                animation = PlayAnimation::CraneToSiding;
-                cranePosition = sidingStation;
-            }
-            break;
-        case ALLEGRO_KEY_RIGHT:
-            if (craneLowered == 0 && cranePosition == sidingStation) {
-                animation = PlayAnimation::CraneToTrack;
-                cranePosition = trackStation;
-            }
-            break;
-        case ALLEGRO_KEY_A:
-            // Taking the wagon is the move itself, so it comes last.
-            if (!puzzle.isGameOver() && !craneDownAtTrack() && puzzle.takeFromIncoming()) {
-                swapTwin(rollInSignalAtRest);
-                animation = PlayAnimation::RollIn;
-            }
-            break;
-        case ALLEGRO_KEY_D:
-            if (!puzzle.isGameOver() && !craneDownAtTrack() && puzzle.isHolding() &&
-                crane()->getSecond() == nullptr) {
-                swapTwin(rollOutSignalAtRest);
-                animation = PlayAnimation::RollOut;
-            }
-            break;
+    if (!silent && command == CraneCommand::Raise) {
+        context->playSound(craneUpSound);
+    } else if (!silent && command == CraneCommand::Lower) {
+        context->playSound(craneDownSound);
     }
+    animation.begin(command);
 }
 
 // The impossible claim counts whenever the highlighted button shows, which
@@ -224,31 +148,18 @@ void PlayScreen::reset() {
     Screen::reset();
     clearScene();
     whyText.clear();
-    marked.clear();
-    for (std::size_t mark = 0; mark < 3; ++mark) {
-        findDrawing(plateMarkName + std::to_string(mark))->setVisible(false);
-        findDrawing(wagonMarkName + std::to_string(mark))->setVisible(false);
-    }
+    marks.hide();
 }
 
 // The crane empty and raised over the track, nothing moving, no verdict.
 void PlayScreen::clearScene() {
-    sidingCount = 0;
     findDrawing(rightVerdictName)->setVisible(false);
     findDrawing(wrongVerdictName)->setVisible(false);
     findDrawing(bestTimeBadgeName)->setVisible(false);
     hideShowWhy();
-    animation = PlayAnimation::Idle;
-    cranePosition = trackStation;
-    craneLowered = 0;
-    ComposedDrawing* c = crane();
-    c->setChildren(findDrawing(emptyCraneName), nullptr);
-    c->setVisible(true);
-    swapTwin(rollInSignalActive);
-    swapTwin(rollOutSignalActive);
-    replay.clear();
-    replayed = 0;
-    replayRunning = false;
+    context->puzzle.setBackCrane();
+    animation.clear();
+    replay.stop();
 }
 
 void PlayScreen::showWhy() {
@@ -259,7 +170,8 @@ void PlayScreen::showWhy() {
     const std::vector<std::int32_t>& wanted = puzzle.wantedOrder();
     if (const std::optional<StackConflict> conflict = StackConflict::find(wanted)) {
         hideShowWhy();
-        markConflict(*conflict);
+        whyText = conflict->sentence();
+        marks.show(conflict->wagons());
         return;
     }
     // An order without such three wagons can always be formed.
@@ -270,9 +182,8 @@ void PlayScreen::showWhy() {
     clearScene();
     context->restartScene();
     puzzle.beginReplay();
-    replay = *commands;
-    replayRunning = !replay.empty();
-    whyText = "Formed in " + std::to_string(replay.size()) + " moves";
+    replay.start(*commands);
+    whyText = "Formed in " + std::to_string(replay.length()) + " moves";
 }
 
 // The button's highlighted twin stands on the screen only once the pointer
@@ -284,249 +195,54 @@ void PlayScreen::hideShowWhy() {
     }
 }
 
-// The marks stand over the plates and the wagons of the three, wherever
-// the game left the wagons.
-void PlayScreen::markConflict(const StackConflict& conflict) {
-    marked = conflict.wagons();
-    whyText = conflict.sentence();
-    for (std::size_t mark = 0; mark < marked.size(); ++mark) {
-        findDrawing(plateMarkName + std::to_string(mark))->setVisible(true);
-        findDrawing(wagonMarkName + std::to_string(mark))->setVisible(true);
-    }
-    followMarks();
-}
-
-void PlayScreen::followMarks() {
-    for (std::size_t mark = 0; mark < marked.size(); ++mark) {
-        const std::string number = std::to_string(marked[mark]);
-        const std::string wagon = "wagon" + std::to_string(marked[mark] - 1);
-        const auto over = [this](const std::string& name, Point offset) {
-            const Point at = findDrawing(name)->getPosition();
-            return Point(at.x + offset.x, at.y + offset.y);
-        };
-        const std::pair<IDrawing*, Point> marks[] = {
-            {findDrawing(plateMarkName + std::to_string(mark)), over("tn" + number, plateMarkOffset)},
-            {findDrawing(wagonMarkName + std::to_string(mark)), over(wagon, wagonMarkOffset)},
-        };
-        for (const auto& [drawing, at] : marks) {
-            if (drawing->getPosition() != at) {
-                drawing->setPosition(at);
-            }
-        }
-    }
-}
-
-// Every branch tests before it moves, so an animation ends on the first
-// frame that begins past its threshold, and that frame moves nothing. The
-// animation runs on after the game is over.
 void PlayScreen::update() {
     if (context->isPaused()) {
         return;
     }
-    if (!replayRunning) {
-        step();
-        followMarks();
+    if (!replay.isRunning()) {
+        animation.step();
+        marks.follow();
         return;
     }
-    for (int frameStep = 0; frameStep < replaySpeed && replayRunning; ++frameStep) {
+    for (int frameStep = 0; frameStep < Replay::stepsPerFrame && replay.isRunning(); ++frameStep) {
         playNextCommand();
-        step();
+        animation.step();
     }
 }
 
 bool PlayScreen::isMoving() const {
-    return !context->isPaused() && (animation != PlayAnimation::Idle || replayRunning);
+    return !context->isPaused() && (context->puzzle.yard().underWay() || replay.isRunning());
 }
+
+PlayAnimation PlayScreen::getAnimation() const { return animation.current(); }
+
+std::int32_t PlayScreen::getCranePosition() const {
+    return context->puzzle.yard().station() == Yard::Station::Siding ? sidingStation : trackStation;
+}
+
+bool PlayScreen::isCraneLowered() const { return context->puzzle.yard().isLowered(); }
 
 // The replay gives its next command as a player would: once the crane and
 // the wagons stand.
 void PlayScreen::playNextCommand() {
-    if (animation != PlayAnimation::Idle) {
+    if (context->puzzle.yard().underWay()) {
         return;
     }
-    if (replayed == replay.size()) {
-        replayRunning = false;
-        return;
+    if (const std::optional<CraneCommand> command = replay.next()) {
+        obey(*command);
     }
-    onKey(keyOf(replay[replayed++]));
 }
 
 void PlayScreen::skipReplay() {
     silent = true;
-    while (replayRunning) {
+    while (replay.isRunning()) {
         playNextCommand();
-        step();
+        animation.step();
     }
     silent = false;
 }
 
-void PlayScreen::step() {
-    ComposedDrawing* c = crane();
-    switch (animation) {
-        case PlayAnimation::RaiseCrane:
-            raiseCrane(c);
-            break;
-        case PlayAnimation::LowerCrane:
-            lowerCrane(c);
-            break;
-        case PlayAnimation::CraneToSiding:
-            craneToSiding(c);
-            break;
-        case PlayAnimation::CraneToTrack:
-            craneToTrack(c);
-            break;
-        case PlayAnimation::RollIn:
-            rollIn();
-            break;
-        case PlayAnimation::RollOut:
-            rollOut();
-            break;
-        case PlayAnimation::Idle:
-            break;
-    }
-}
-
-void PlayScreen::raiseCrane(IDrawing* c) {
-    if (c->getPosition().y < raisedLimitY) {
-        animation = PlayAnimation::Idle;
-    } else {
-        c->moveBy(Point(0, -moveStep));
-    }
-}
-
-void PlayScreen::lowerCrane(ComposedDrawing* c) {
-    const int y = c->getPosition().y;
-    if (cranePosition == trackStation) {
-        if (y < trackLoweredLimitY) {
-            c->moveBy(Point(0, moveStep));
-        } else {
-            arriveAtTrack(c);
-        }
-        return;
-    }
-    const int base = c->getSecond() ? sidingCarryingLimitY : sidingEmptyLimitY;
-    if (y < base - stackLevel * sidingCount) {
-        c->moveBy(Point(0, moveStep));
-    } else {
-        arriveAtSiding(c);
-    }
-}
-
-void PlayScreen::craneToSiding(IDrawing* c) {
-    if (c->getPosition().x > sidingStationX) {
-        c->moveBy(Point(-moveStep, 0));
-    } else {
-        animation = PlayAnimation::Idle;
-    }
-}
-
-void PlayScreen::craneToTrack(IDrawing* c) {
-    const int x = c->getPosition().x;
-    if (x <= trackStationX - 1) {
-        c->moveBy(Point(moveStep, 0));
-    } else if (x <= trackStationX) {
-        animation = PlayAnimation::Idle;
-    } else {
-        c->moveBy(Point(-moveStep, 0));
-    }
-}
-
-void PlayScreen::rollIn() {
-    IDrawing* wagon = heldWagonDrawing();
-    if (wagon->getPosition().x > rollInLimitX) {
-        animation = PlayAnimation::Idle;
-        swapTwin(rollInSignalActive);
-    } else {
-        wagon->moveBy(Point(moveStep, 0));
-    }
-}
-
-// A wagon rolls until it touches the locomotive or the wagon delivered
-// before it, so the outgoing train forms from the locomotive leftwards.
-void PlayScreen::rollOut() {
-    IDrawing* wagon = heldWagonDrawing();
-    if (isFree(wagon)) {
-        wagon->moveBy(Point(moveStep, 0));
-        return;
-    }
-    swapTwin(rollOutSignalActive);
-    context->puzzle.deliver();
-    animation = PlayAnimation::Idle;
-}
-
-// At the track station lowering hooks a standing wagon and sets a hanging
-// one down again. The puzzle does not change: the wagon stays the held one.
-void PlayScreen::arriveAtTrack(ComposedDrawing* c) {
-    if (!context->puzzle.isHolding()) {
-        animation = PlayAnimation::Idle;
-        return;
-    }
-    alignCraneImages(c);
-    IDrawing* wagon = heldWagonDrawing();
-    if (wagon->getFlags() & flagFree) {
-        hook(c, wagon);
-    } else {
-        unhook(c, wagon);
-    }
-    c->setVisible(true);
-    animation = PlayAnimation::Idle;
-}
-
-// The siding is a stack: a hanging wagon is set on top, and an empty crane
-// takes the top wagon back.
-void PlayScreen::arriveAtSiding(ComposedDrawing* c) {
-    alignCraneImages(c);
-    Puzzle& puzzle = context->puzzle;
-    if (puzzle.isHolding()) {
-        if (c->getSecond() != nullptr) {
-            unhook(c, heldWagonDrawing());
-            puzzle.dropOnSiding();
-            ++sidingCount;
-        }
-    } else if (puzzle.takeFromSiding()) {
-        hook(c, heldWagonDrawing());
-        --sidingCount;
-    }
-    c->setVisible(true);
-    animation = PlayAnimation::Idle;
-}
-
-// Both crane images come to the crane first, so whichever becomes the first
-// part stands where the crane stands.
-void PlayScreen::alignCraneImages(ComposedDrawing* c) {
-    const Point at = c->getPosition();
-    findDrawing(emptyCraneName)->setPosition(at);
-    findDrawing(loadedCraneName)->setPosition(at);
-}
-
-// Hooking does not move the wagon: it keeps its offset to the crane, so a
-// wagon set down where it was hooked is back in its old place.
-void PlayScreen::hook(ComposedDrawing* c, IDrawing* wagon) {
-    wagon->addFlags(flagCarried);
-    wagon->removeFlags(flagFree);
-    c->setChildren(findDrawing(loadedCraneName), wagon);
-}
-
-void PlayScreen::unhook(ComposedDrawing* c, IDrawing* wagon) {
-    wagon->removeFlags(flagCarried);
-    wagon->addFlags(flagFree);
-    c->setChildren(findDrawing(emptyCraneName), nullptr);
-}
-
-bool PlayScreen::isFree(IDrawing* drawing) {
-    if (!(drawing->getFlags() & flagSolid)) {
-        return true;
-    }
-    for (const auto& [name, other] : screenDrawings) {
-        if (other == drawing || !other->isVisible() || !(other->getFlags() & flagSolid)) {
-            continue;
-        }
-        if (drawing->overlaps(other)) {
-            return false;
-        }
-    }
-    return true;
-}
+bool PlayScreen::isFree(IDrawing* drawing) const { return animation.isFree(drawing); }
 
 // The clock is drawn over the whole scene on every frame. A paused game
 // shows its card in place of the scene, so a pause gives no time to study
@@ -573,18 +289,6 @@ void PlayScreen::showVerdict() {
     if (whyText.empty() && !(lit && lit->isVisible())) {
         findDrawing(showWhyName)->setVisible(true);
     }
-}
-
-bool PlayScreen::craneDownAtTrack() const {
-    return craneLowered == 1 && cranePosition == trackStation;
-}
-
-ComposedDrawing* PlayScreen::crane() const {
-    return static_cast<ComposedDrawing*>(findDrawing(craneName));
-}
-
-IDrawing* PlayScreen::heldWagonDrawing() const {
-    return findDrawing(context->puzzle.heldWagon().name());
 }
 
 }  // namespace kelvo

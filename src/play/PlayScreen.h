@@ -1,29 +1,24 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "play/ConflictMarks.h"
+#include "play/CraneAnimation.h"
 #include "play/PlayAnimation.h"
+#include "play/Replay.h"
 #include "puzzle/CraneCommand.h"
 #include "screens/Screen.h"
 
 namespace kelvo {
 
-class ComposedDrawing;
-class StackConflict;
-
-// The screen on which a game is played. Keys make the moves, the animation
-// carries them out frame by frame and tells the puzzle when a wagon reaches
-// the siding or the outgoing train; the clock and the verdict are drawn over
-// the scene.
+// The screen on which a game is played. Keys give the crane its commands,
+// which the puzzle's yard accepts or refuses; the crane's animation carries
+// out an accepted one frame by frame. The clock, the verdict and Show why's
+// explanation are drawn over the scene.
 class PlayScreen : public Screen {
 public:
-    // Every animation moves its drawing this many pixels per frame.
-    static constexpr int moveStep = 5;
-    // A replay runs this many animation steps per frame.
-    static constexpr int replaySpeed = 2;
+    static constexpr int moveStep = CraneAnimation::moveStep;
 
     explicit PlayScreen(IContext* context);
 
@@ -37,7 +32,7 @@ public:
     void reset() override;
     bool onDrawingEvent(const std::string& name, IDrawing* drawing, int kind) override;
 
-    bool isFree(IDrawing* drawing);
+    bool isFree(IDrawing* drawing) const;
 
     // After the verdict, once a game: for an order that can be formed the
     // scene goes back to the game's start and the crane forms it in the
@@ -47,17 +42,18 @@ public:
     void showWhy();
     // The replay has moves still to make or one under way; any key or
     // click makes them all at once.
-    bool isReplaying() const { return replayRunning; }
+    bool isReplaying() const { return replay.isRunning(); }
     // What the explanation says: the moves the replay takes, or why the
     // order cannot be formed; empty before it is asked for.
     const std::string& getWhyText() const { return whyText; }
 
-    PlayAnimation getAnimation() const { return animation; }
-    std::int32_t getSidingCount() const { return sidingCount; }
-    std::int32_t getCranePosition() const { return cranePosition; }
-    bool isCraneLowered() const { return craneLowered != 0; }
+    // What moves: the command under way in the puzzle's yard.
+    PlayAnimation getAnimation() const;
+    // Where the crane stands or is heading, as the yard has it.
+    std::int32_t getCranePosition() const;
+    bool isCraneLowered() const;
 
-    // cranePosition values: where the crane stands or is heading.
+    // getCranePosition's values.
     static constexpr std::int32_t sidingStation = 0;
     static constexpr std::int32_t trackStation = 1;
 
@@ -67,44 +63,20 @@ protected:
     bool arrowsWalkFocus() const override { return false; }
 
 private:
-    void onKey(int keycode);
-    void step();
+    void obey(CraneCommand command);
     void playNextCommand();
     void skipReplay();
     void clearScene();
     void hideShowWhy();
-    void markConflict(const StackConflict& conflict);
-    void followMarks();
-    bool craneDownAtTrack() const;
-    ComposedDrawing* crane() const;
-    IDrawing* heldWagonDrawing() const;
-
-    void raiseCrane(IDrawing* crane);
-    void lowerCrane(ComposedDrawing* crane);
-    void craneToSiding(IDrawing* crane);
-    void craneToTrack(IDrawing* crane);
-    void rollIn();
-    void rollOut();
-    void arriveAtTrack(ComposedDrawing* crane);
-    void arriveAtSiding(ComposedDrawing* crane);
-    void alignCraneImages(ComposedDrawing* crane);
-    void hook(ComposedDrawing* crane, IDrawing* wagon);
-    void unhook(ComposedDrawing* crane, IDrawing* wagon);
     void showVerdict();
     void declareImpossible();
 
-    std::int32_t sidingCount = 0;
-    PlayAnimation animation = PlayAnimation::Idle;
-    std::int32_t cranePosition = trackStation;
-    std::int32_t craneLowered = 0;
     char clockText[16] = {};
-    std::vector<CraneCommand> replay;
-    std::size_t replayed = 0;
-    bool replayRunning = false;
+    CraneAnimation animation;
+    Replay replay;
     // Skipping a replay makes its moves without their sounds.
     bool silent = false;
-    // The marked wagons, in the order of their marks.
-    std::vector<std::int32_t> marked;
+    ConflictMarks marks;
     std::string whyText;
 };
 

@@ -3,101 +3,78 @@
 #include <cstdlib>
 #include <utility>
 
+#include "puzzle/StackConflict.h"
+
 namespace kelvo {
 
 // A game can end while a wagon is still rolling out or hanging over the
 // siding, and that animation may still make its move afterwards. Emptying
 // every list here keeps such a late record out of the next game.
-void Puzzle::prepare() {
-    wagonCount = wagonsPerGame;
-    held = Wagon();
+void Puzzle::prepare(std::int32_t wagons) {
+    wagonCount = wagons;
+    yard_.emptyCrane();
     replaying = false;
     startingTrain.clear();
     wanted.clear();
-    incoming.clear();
-    siding.clear();
-    outgoing.clear();
-    checkIncoming.clear();
-    checkTarget.clear();
+    yard_.forgetTracks();
 }
 
 void Puzzle::addWagon(const Wagon& wagon) {
     startingTrain.push_back(wagon);
-    incoming.pushBack(wagon);
-    checkIncoming.pushBack(wagon);
-    outgoing.pushBack(wagon);
-    checkTarget.pushBack(wagon);
+    yard_.addWagon(wagon);
+    yard_.outgoing().pushBack(wagon);
 }
 
 void Puzzle::startGame() {
     shuffleTarget();
     wanted.clear();
+    const WagonList& outgoing = yard_.outgoing();
     for (std::int32_t i = 0; i < wagonCount && i < outgoing.size(); ++i) {
         wanted.push_back(outgoing.at(i).number());
     }
-    checkSolvable();
+    solvable = !StackConflict::find(wanted);
     replaying = false;
     gameOver = false;
     outcome = GameOutcome::Left;
-    held = Wagon();
+    yard_.emptyCrane();
 }
 
 bool Puzzle::isGameOver() const {
-    return gameOver || (incoming.empty() && siding.empty() && !isHolding());
+    return gameOver || (yard_.incoming().empty() && yard_.siding().empty() && !isHolding());
 }
 
 void Puzzle::finishGame() {
     gameOver = true;
-    incoming.clear();
-    siding.clear();
-    outgoing.clear();
-    checkTarget.clear();
-    checkIncoming.clear();
-}
-
-bool Puzzle::takeFromIncoming() {
-    if (incoming.empty() || isHolding()) {
-        return false;
-    }
-    held = incoming.at(0);
-    incoming.popFront();
-    return true;
-}
-
-bool Puzzle::takeFromSiding() {
-    if (siding.empty() || isHolding()) {
-        return false;
-    }
-    held = siding.at(0);
-    siding.popFront();
-    return true;
-}
-
-bool Puzzle::dropOnSiding() {
-    if (!isHolding()) {
-        return false;
-    }
-    siding.pushFront(held);
-    held = Wagon();
-    return true;
+    yard_.forgetTracks();
 }
 
 bool Puzzle::deliver() {
-    if (!isHolding()) {
+    if (!yard_.deliver()) {
         return false;
     }
-    outgoing.pushBack(held);
-    held = Wagon();
-    if (outgoing.size() == 2 * wagonCount) {
-        if (replaying) {
-            formedInReplay = deliveredAsWanted();
-            finishGame();
-        } else {
-            judgeOrder();
-            endWith(won ? GameOutcome::Formed : GameOutcome::WrongOrder);
-        }
-    }
+    afterDelivery();
     return true;
+}
+
+Yard::Arrival Puzzle::finishCommand() {
+    const Yard::Arrival arrival = yard_.finish();
+    if (arrival == Yard::Arrival::Delivered) {
+        afterDelivery();
+    }
+    return arrival;
+}
+
+void Puzzle::afterDelivery() {
+    if (yard_.outgoing().size() != 2 * wagonCount) {
+        return;
+    }
+    if (replaying) {
+        formedInReplay = deliveredAsWanted();
+        finishGame();
+    } else {
+        judgeOrder();
+        endWith(won ? GameOutcome::Formed : GameOutcome::WrongOrder);
+    }
 }
 
 void Puzzle::declareImpossible() {
@@ -118,8 +95,9 @@ void Puzzle::timeUp() {
 
 void Puzzle::beginReplay() {
     finishGame();
+    WagonList& outgoing = yard_.outgoing();
     for (const Wagon& wagon : startingTrain) {
-        incoming.pushBack(wagon);
+        yard_.addWagon(wagon);
         outgoing.pushBack(wagon);
     }
     // The wanted records in front of the outgoing train, as the game had them.
@@ -130,7 +108,7 @@ void Puzzle::beginReplay() {
             }
         }
     }
-    held = Wagon();
+    yard_.emptyCrane();
     gameOver = false;
     replaying = true;
     formedInReplay = false;
@@ -148,37 +126,17 @@ void Puzzle::endWith(GameOutcome ending) {
 // seeded at every game, so games started in the same second want the same order.
 void Puzzle::shuffleTarget() {
     std::srand(static_cast<unsigned>(clock()));
+    WagonList& outgoing = yard_.outgoing();
     for (std::int32_t i = outgoing.size() - 1; i > 0; --i) {
         const std::int32_t r = std::rand() % i;
         std::swap(outgoing.at(i), outgoing.at(r));
-        std::swap(checkTarget.at(i), checkTarget.at(r));
-    }
-}
-
-// Replays the wanted order against a simulated siding. Position p marks the
-// wagon on top of the siding, or the next incoming one when the siding is
-// empty; a wanted wagon below that one is buried in the stack.
-void Puzzle::checkSolvable() {
-    solvable = true;
-    std::int32_t p = 0;
-    while (!checkIncoming.empty()) {
-        const std::int32_t wanted = checkTarget.at(0).number();
-        checkTarget.popFront();
-        if (wanted < checkIncoming.at(p).number()) {
-            solvable = false;
-            return;
-        }
-        while (checkIncoming.at(p).number() != wanted) {
-            ++p;
-        }
-        checkIncoming.removeAt(p);
-        p = p > 0 ? p - 1 : 0;
     }
 }
 
 void Puzzle::judgeOrder() { won = deliveredAsWanted(); }
 
 bool Puzzle::deliveredAsWanted() const {
+    const WagonList& outgoing = yard_.outgoing();
     for (std::int32_t i = 0; i < wagonCount; ++i) {
         if (outgoing.at(i).number() != outgoing.at(wagonCount + i).number()) {
             return false;

@@ -4,20 +4,26 @@
 #include <ctime>
 #include <vector>
 
+#include "puzzle/CraneCommand.h"
 #include "puzzle/GameOutcome.h"
 #include "puzzle/Wagon.h"
 #include "puzzle/WagonList.h"
+#include "puzzle/Yard.h"
 
 namespace kelvo {
 
-// One shunting puzzle and its rules. Wagons come in on the incoming track in
-// ascending order; the crane takes the front wagon of the incoming track or
-// of the siding and puts it in front of the siding or at the back of the
-// outgoing track. The siding is therefore a stack. A refused move returns
-// false and changes nothing; moves do not ask whether the game is over, so
-// callers ask isGameOver() before they offer one.
+// One shunting puzzle: its yard, the wanted order and the game's life.
+// Wagons come in on the incoming track in ascending order; the crane takes
+// the front wagon of the incoming track or of the siding and puts it in
+// front of the siding or at the back of the outgoing track. The siding is
+// therefore a stack. The yard (Yard) holds the tracks and the crane and
+// decides every move; the puzzle adds that a delivery completing the train
+// ends the game. The four moves do not ask whether the game is over, so
+// callers ask isGameOver() before they offer one; the crane's commands ask
+// it themselves.
 class Puzzle {
 public:
+    // The train of the classic game; each level may bring a train of its own.
     static constexpr std::int32_t wagonsPerGame = 5;
     // The second that seeds the draw of the wanted order.
     using Clock = std::time_t (*)();
@@ -26,19 +32,28 @@ public:
     // chosen order.
     void setClock(Clock source) { clock = source; }
 
-    void prepare();
+    // A new game of the given number of wagons, which are added next.
+    void prepare(std::int32_t wagons = wagonsPerGame);
     void addWagon(const Wagon& wagon);
     void startGame();
     bool isGameOver() const;
     void finishGame();
 
-    bool isHolding() const { return held.number() != -1; }
-    Wagon heldWagon() const { return held; }
-    bool takeFromIncoming();
-    bool takeFromSiding();
-    bool dropOnSiding();
+    bool isHolding() const { return yard_.isHolding(); }
+    Wagon heldWagon() const { return yard_.heldWagon(); }
+    bool takeFromIncoming() { return yard_.takeFromIncoming(); }
+    bool takeFromSiding() { return yard_.takeFromSiding(); }
+    bool dropOnSiding() { return yard_.dropOnSiding(); }
     bool deliver();
     void declareImpossible();
+
+    // The crane as the play screen commands it, during a game and after.
+    bool obey(CraneCommand command) { return yard_.obey(command, !isGameOver()); }
+    // The command under way ends; a delivery may end the game.
+    Yard::Arrival finishCommand();
+    // The scene is set back, as when the play screen is left.
+    void setBackCrane() { yard_.setBack(); }
+    const Yard& yard() const { return yard_; }
 
     // The game clock ran out before an answer came: the game is lost.
     void timeUp();
@@ -60,28 +75,24 @@ public:
     // player leaves, was left.
     GameOutcome getOutcome() const { return outcome; }
     std::int32_t getWagonCount() const { return wagonCount; }
-    WagonList& outgoingList() { return outgoing; }
+    // The wanted order in positions 0 to wagonCount - 1, the delivered wagons after it.
+    WagonList& outgoingList() { return yard_.outgoing(); }
     // Read-only views of the tracks, for checks that watch a game.
-    const WagonList& incomingList() const { return incoming; }
-    const WagonList& sidingList() const { return siding; }
-    const WagonList& outgoingList() const { return outgoing; }
+    const WagonList& incomingList() const { return yard_.incoming(); }
+    const WagonList& sidingList() const { return yard_.siding(); }
+    const WagonList& outgoingList() const { return yard_.outgoing(); }
 
 private:
     void shuffleTarget();
-    void checkSolvable();
+    void afterDelivery();
     void judgeOrder();
     bool deliveredAsWanted() const;
     void endWith(GameOutcome ending);
 
     std::int32_t wagonCount = wagonsPerGame;
-    WagonList incoming;
-    WagonList siding;
-    // The wanted order in positions 0 to wagonCount - 1, the delivered wagons after it.
-    WagonList outgoing;
-    WagonList checkIncoming;
-    WagonList checkTarget;
+    Yard yard_;
+    // Whether the wanted order can be formed at all.
     bool solvable = false;
-    Wagon held;
     bool gameOver = true;
     bool won = false;
     GameOutcome outcome = GameOutcome::Left;

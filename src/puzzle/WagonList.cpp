@@ -1,5 +1,7 @@
 #include "puzzle/WagonList.h"
 
+#include <utility>
+
 namespace kelvo {
 
 WagonList::WagonList() : sentinel(new Node{Wagon(), nullptr, nullptr}) {
@@ -10,6 +12,19 @@ WagonList::WagonList() : sentinel(new Node{Wagon(), nullptr, nullptr}) {
 WagonList::~WagonList() {
     clear();
     delete sentinel;
+}
+
+WagonList::WagonList(const WagonList& other) : WagonList() {
+    for (Node* node = other.sentinel->next; node != other.sentinel; node = node->next) {
+        pushBack(node->wagon);
+    }
+}
+
+WagonList& WagonList::operator=(const WagonList& other) {
+    WagonList copy(other);
+    std::swap(sentinel, copy.sentinel);
+    std::swap(size_, copy.size_);
+    return *this;
 }
 
 void WagonList::pushBack(const Wagon& wagon) { insertBefore(sentinel, wagon); }

@@ -8,13 +8,14 @@ namespace kelvo {
 
 // A circular doubly linked list of wagons with one sentinel node that stands
 // before the front and after the back. The lists of a puzzle hold at most
-// ten wagons, so walking the links to a position is cheap enough.
+// ten wagons, so walking the links to a position is cheap enough. A copy
+// has nodes of its own, so that a search can try a move on a copy of a yard.
 class WagonList {
 public:
     WagonList();
     ~WagonList();
-    WagonList(const WagonList&) = delete;
-    WagonList& operator=(const WagonList&) = delete;
+    WagonList(const WagonList& other);
+    WagonList& operator=(const WagonList& other);
 
     void pushBack(const Wagon& wagon);
     void pushFront(const Wagon& wagon);

@@ -87,7 +87,7 @@ PauseCheck::Scene PauseCheck::scene() const {
     now.crane = crane->getPosition();
     now.craneCarries = crane->getSecond() != nullptr;
     now.animation = static_cast<int>(play->getAnimation());
-    now.sidingCount = play->getSidingCount();
+    now.sidingCount = puzzle.yard().standingOnSiding();
     now.cranePosition = play->getCranePosition();
     now.craneLowered = play->isCraneLowered();
     return now;

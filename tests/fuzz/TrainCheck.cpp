@@ -78,8 +78,9 @@ void TrainCheck::checkTracks(Violations& found) {
     if (!once) {
         found.push_back({"wagon-tracks", "the tracks hold wagons" + listed + " instead of 1 to " + std::to_string(count)});
     }
-    if (play()->getSidingCount() != puzzle.sidingList().size()) {
-        found.push_back({"wagon-tracks", "the play screen counts " + std::to_string(play()->getSidingCount()) +
+    const int standing = puzzle.yard().standingOnSiding();
+    if (standing != puzzle.sidingList().size()) {
+        found.push_back({"wagon-tracks", "the crane counts " + std::to_string(standing) +
                                              " wagons on the siding, the puzzle " +
                                              std::to_string(puzzle.sidingList().size())});
     }
@@ -190,7 +191,8 @@ void TrainCheck::checkCrane(Violations& found) {
         return;
     }
     const int loweredY = atTrack ? firstAtOrPast(trackLoweredLimitY, c.y)
-                                 : sidingLoweredY(crane()->getSecond() != nullptr, screen->getSidingCount());
+                                 : sidingLoweredY(crane()->getSecond() != nullptr,
+                                                  gui.puzzle.yard().standingOnSiding());
     if (c.y != loweredY) {
         found.push_back({"crane", std::string("the crane rests at ") + at(c) + ", lowered at the " +
                                       (atTrack ? "track" : "siding") + " station, instead of at y " +

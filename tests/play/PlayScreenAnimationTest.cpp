@@ -200,7 +200,7 @@ TEST(PlayScreenAnimation, LoweringOntoTheHeldWagonHooksItAndLoweringAgainSetsItB
         EXPECT_EQ(scene.crane()->getPosition(), Point(499, -8));
         EXPECT_TRUE(scene.puzzle().isHolding()) << "hooking is no move of the puzzle";
         EXPECT_EQ(scene.puzzle().heldWagon().number(), 1);
-        EXPECT_EQ(scene.screen->getSidingCount(), 0);
+        EXPECT_EQ(scene.puzzle().yard().standingOnSiding(), 0);
         if (c.hangs) {
             EXPECT_EQ(scene.crane()->getSecond(), wagon);
             EXPECT_EQ(scene.crane()->getFirst(), scene.drawing("craneRedComp"));
@@ -230,7 +230,7 @@ struct SidingCase {
     const char* what;
     std::vector<int> toAboveSiding;  // keys that bring the raised crane over the siding
     int arrivalY;
-    int sidingCountAfter;
+    int standingAfter;
     const char* hanging;  // the wagon on the crane afterwards, or null
     int heldNumber;       // the puzzle's held wagon afterwards, -1 for none
 };
@@ -260,7 +260,7 @@ TEST(PlayScreenAnimation, CraneComesDownToTheTopOfTheSidingStackAndPutsOrTakesAW
         const int frames = scene.runToIdle();
         EXPECT_EQ(frames, (c.arrivalY + 283) / 5 + 1) << "five pixels a frame, and one frame to arrive";
         EXPECT_EQ(scene.crane()->getPosition(), Point(234, c.arrivalY));
-        EXPECT_EQ(scene.screen->getSidingCount(), c.sidingCountAfter);
+        EXPECT_EQ(scene.puzzle().yard().standingOnSiding(), c.standingAfter);
         EXPECT_EQ(scene.puzzle().heldWagon().number(), c.heldNumber);
         EXPECT_TRUE(scene.crane()->isVisible());
         EXPECT_EQ(scene.crane()->getFirst()->getPosition(), Point(234, c.arrivalY));
@@ -298,7 +298,7 @@ TEST(PlayScreenAnimation, WagonTakenBackFromTheSidingRollsOutFromTheTrackStation
     scene.perform({A, Down, Up, Left, Down, Up, Down, Up, Right, Down, Up});
     ASSERT_EQ(scene.positionOf("wagon0"), underTrackStation);
     ASSERT_EQ(scene.crane()->getSecond(), nullptr);
-    ASSERT_EQ(scene.screen->getSidingCount(), 0);
+    ASSERT_EQ(scene.puzzle().yard().standingOnSiding(), 0);
 
     ASSERT_TRUE(scene.press(D));
     ASSERT_EQ(scene.screen->getAnimation(), PlayAnimation::RollOut);
@@ -431,18 +431,32 @@ TEST(PlayScreenAnimation, WagonSetOnTheSidingAfterTheGameLeavesTheNextGameClean)
     scene.step(5);
     scene.puzzle().declareImpossible();
     scene.runToIdle();
-    EXPECT_EQ(scene.screen->getSidingCount(), 1) << "a move the puzzle accepts after the end still shows";
+    EXPECT_EQ(scene.puzzle().yard().standingOnSiding(), 1) << "a move the puzzle accepts after the end still shows";
     EXPECT_EQ(scene.crane()->getSecond(), nullptr);
 
     scene.leaveToMenu();
-    EXPECT_EQ(scene.screen->getSidingCount(), 0);
+    EXPECT_EQ(scene.puzzle().yard().standingOnSiding(), 0);
     scene.startGame();
     scene.perform({Left, Down});
     EXPECT_EQ(scene.crane()->getPosition(), Point(234, -113)) << "the crane finds the siding empty";
     EXPECT_EQ(scene.crane()->getSecond(), nullptr);
     EXPECT_FALSE(scene.puzzle().isHolding()) << "no wagon of the last game is taken";
-    EXPECT_EQ(scene.screen->getSidingCount(), 0);
+    EXPECT_EQ(scene.puzzle().yard().standingOnSiding(), 0);
     EXPECT_FALSE(scene.puzzle().isGameOver());
+}
+
+// The game lets go of its wagons, but they stand on where the crane set
+// them down.
+TEST(PlayScreenAnimation, AfterTheGameTheCraneStillStopsAboveTheWagonsLeftOnTheSidingAndTakesNone) {
+    PlayScene scene;
+    scene.startGame();
+    scene.perform({A, Down, Up, Left, Down, Up});
+    scene.puzzle().declareImpossible();
+    scene.perform({Down});
+    EXPECT_EQ(scene.crane()->getPosition(), Point(234, -143)) << "over the wagon the game left there";
+    EXPECT_EQ(scene.crane()->getSecond(), nullptr);
+    EXPECT_FALSE(scene.puzzle().isHolding());
+    EXPECT_EQ(scene.positionOf("wagon0"), Point(238, 517 - 135)) << "the wagon stays on the siding";
 }
 
 // ---- the collision test ----

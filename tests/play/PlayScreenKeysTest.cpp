@@ -9,6 +9,7 @@
 #include "play/PlayScreen.h"
 #include "screens/SoundId.h"
 #include "support/PlayScene.h"
+#include "support/StackOrder.h"
 
 // The play screen's commands: which keys it takes, when it refuses them, the
 // sounds of the crane, the impossible button and leaving the screen.
@@ -248,9 +249,9 @@ TEST(PlayScreenKeys, PressOnTheHighlightedImpossibleButtonEndsTheGameWhileTheRol
     // A press that only ended the game would leave the verdict of the game
     // before. Start from a game whose earlier verdict is the wrong answer to
     // this game's claim, so that only a judged claim gives the right one.
-    for (int games = 0; scene.puzzle().isWon() != PlayScene::canBeFormed(scene.wantedOrder()); ++games) {
+    for (int games = 0; scene.puzzle().isWon() != canBeFormed(scene.wantedOrder()); ++games) {
         ASSERT_LT(games, 5);
-        if (PlayScene::canBeFormed(scene.wantedOrder())) {
+        if (canBeFormed(scene.wantedOrder())) {
             scene.winGame();
         } else {
             scene.loseOnTime();
@@ -258,7 +259,7 @@ TEST(PlayScreenKeys, PressOnTheHighlightedImpossibleButtonEndsTheGameWhileTheRol
         scene.leaveToMenu();
         scene.startGame();
     }
-    const bool claimIsRight = !PlayScene::canBeFormed(scene.wantedOrder());
+    const bool claimIsRight = !canBeFormed(scene.wantedOrder());
     ASSERT_TRUE(scene.press(A));
     scene.step(10);
 
@@ -305,7 +306,7 @@ TEST(PlayScreenKeys, PressOnTheImpossibleButtonAfterTheGameKeepsTheVerdict) {
     scene.startGame();
     // End the game with the verdict that a late claim would overturn: won
     // where the wanted order can be formed, lost on time where it cannot.
-    const bool formable = PlayScene::canBeFormed(scene.wantedOrder());
+    const bool formable = canBeFormed(scene.wantedOrder());
     if (formable) {
         scene.winGame();
     } else {
@@ -369,7 +370,7 @@ TEST(PlayScreenKeys, LeavingWithAWagonOnTheCraneEmptiesTheCraneAndPutsItBackAtTh
     scene.perform({A, Down, Up, Left, Down});
     scene.perform({Up, Right, A, Down, Up});
     ASSERT_NE(scene.crane()->getSecond(), nullptr);
-    ASSERT_EQ(scene.screen->getSidingCount(), 1);
+    ASSERT_EQ(scene.puzzle().yard().standingOnSiding(), 1);
     ASSERT_TRUE(scene.press(Left));
     scene.step(4);
 
@@ -379,7 +380,7 @@ TEST(PlayScreenKeys, LeavingWithAWagonOnTheCraneEmptiesTheCraneAndPutsItBackAtTh
     EXPECT_EQ(scene.crane()->getFirst(), scene.drawing("craneGreenComp"));
     EXPECT_EQ(scene.crane()->getPosition(), scene.drawing("craneGreenComp")->getPosition());
     EXPECT_TRUE(scene.crane()->isVisible());
-    EXPECT_EQ(scene.screen->getSidingCount(), 0);
+    EXPECT_EQ(scene.puzzle().yard().standingOnSiding(), 0);
     EXPECT_EQ(scene.screen->getCranePosition(), PlayScreen::trackStation);
     EXPECT_FALSE(scene.screen->isCraneLowered());
     EXPECT_FALSE(scene.visible("correctAnswer"));

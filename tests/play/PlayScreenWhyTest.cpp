@@ -16,6 +16,7 @@
 #include "puzzle/StackConflict.h"
 #include "screens/SoundId.h"
 #include "support/PlayScene.h"
+#include "support/StackOrder.h"
 
 // After the verdict the player may ask why: the crane forms a formable order
 // again from the game's start in the fewest moves, or the three wagons that
@@ -89,7 +90,7 @@ protected:
 TEST_F(PlayScreenWhyTest, EveryFormableOrderIsFormedAgainInTheFewestMovesAndTheGameStaysAsItEnded) {
     int formable = 0;
     for (const auto& [order, second] : drawableOrders()) {
-        if (!PlayScene::canBeFormed(order)) {
+        if (!canBeFormed(order)) {
             continue;
         }
         ++formable;
@@ -128,7 +129,7 @@ TEST_F(PlayScreenWhyTest, EveryFormableOrderIsFormedAgainInTheFewestMovesAndTheG
 TEST_F(PlayScreenWhyTest, TheReplayRunsTheCommandsOfAGameAtTwiceItsSpeed) {
     const auto orders = drawableOrders();
     const auto formable = std::find_if(orders.begin(), orders.end(),
-                                       [](const auto& order) { return PlayScene::canBeFormed(order.first); });
+                                       [](const auto& order) { return canBeFormed(order.first); });
     ASSERT_NE(formable, orders.end());
     const std::vector<CraneCommand> commands = *ShortestSolution::find(formable->first);
 
@@ -156,7 +157,7 @@ TEST_F(PlayScreenWhyTest, TheReplayRunsTheCommandsOfAGameAtTwiceItsSpeed) {
 TEST_F(PlayScreenWhyTest, AnyKeyOrClickShowsTheFormedOrderAtOnceWithoutTheMovesSounds) {
     const auto orders = drawableOrders();
     const auto formable = std::find_if(orders.begin(), orders.end(),
-                                       [](const auto& order) { return PlayScene::canBeFormed(order.first); });
+                                       [](const auto& order) { return canBeFormed(order.first); });
     ASSERT_NE(formable, orders.end());
     const struct {
         const char* what;
@@ -191,7 +192,7 @@ TEST_F(PlayScreenWhyTest, AnyKeyOrClickShowsTheFormedOrderAtOnceWithoutTheMovesS
 TEST_F(PlayScreenWhyTest, AnImpossibleOrderMarksItsThreeWagonsOnThePlatesAndInTheSceneAndSaysWhy) {
     int impossible = 0;
     for (const auto& [order, second] : drawableOrders()) {
-        if (PlayScene::canBeFormed(order)) {
+        if (canBeFormed(order)) {
             continue;
         }
         ++impossible;
@@ -256,7 +257,7 @@ TEST_F(PlayScreenWhyTest, AnImpossibleOrderMarksItsThreeWagonsOnThePlatesAndInTh
 TEST_F(PlayScreenWhyTest, WhyWaitsForTheVerdictAndLeavingTakesEverythingAway) {
     const auto orders = drawableOrders();
     const auto formable = std::find_if(orders.begin(), orders.end(),
-                                       [](const auto& order) { return PlayScene::canBeFormed(order.first); });
+                                       [](const auto& order) { return canBeFormed(order.first); });
     startGameDrawnAt(formable->second);
     scene.press(ALLEGRO_KEY_W);
     frame();

@@ -15,6 +15,7 @@
 #include "puzzle/Puzzle.h"
 #include "puzzle/Wagon.h"
 #include "puzzle/WagonList.h"
+#include "support/StackOrder.h"
 
 namespace kelvo {
 namespace {
@@ -22,9 +23,7 @@ namespace {
 using Order = std::vector<std::int32_t>;
 
 // ---------------------------------------------------------------------------
-// An independent model of the yard and a search over the crane's moves. It
-// knows only the four moves and what each of them may do; it tells whether
-// a wanted order can be delivered and, if so, which moves deliver it.
+// The puzzle's four moves, and the moves of the tests' own stack plan.
 
 enum class Move { TakeFromIncoming, TakeFromSiding, DropOnSiding, Deliver };
 
@@ -38,87 +37,25 @@ const char* moveName(Move move) {
     return "?";
 }
 
-constexpr Move allMoves[] = {Move::TakeFromIncoming, Move::TakeFromSiding, Move::DropOnSiding, Move::Deliver};
-
-struct Yard {
-    Order incoming;  // front first
-    Order siding;    // top last
-    std::int32_t held = -1;
-    Order delivered;
-
-    bool operator<(const Yard& other) const {
-        return std::tie(incoming, siding, held, delivered) <
-               std::tie(other.incoming, other.siding, other.held, other.delivered);
-    }
-};
-
-std::optional<Yard> applyMove(const Yard& yard, Move move) {
-    Yard next = yard;
-    switch (move) {
-        case Move::TakeFromIncoming:
-            if (next.held != -1 || next.incoming.empty()) return std::nullopt;
-            next.held = next.incoming.front();
-            next.incoming.erase(next.incoming.begin());
-            break;
-        case Move::TakeFromSiding:
-            if (next.held != -1 || next.siding.empty()) return std::nullopt;
-            next.held = next.siding.back();
-            next.siding.pop_back();
-            break;
-        case Move::DropOnSiding:
-            if (next.held == -1) return std::nullopt;
-            next.siding.push_back(next.held);
-            next.held = -1;
-            break;
-        case Move::Deliver:
-            if (next.held == -1) return std::nullopt;
-            next.delivered.push_back(next.held);
-            next.held = -1;
-            break;
-    }
-    return next;
-}
-
 Order ascending(std::int32_t count) {
     Order order;
     for (std::int32_t n = 1; n <= count; ++n) order.push_back(n);
     return order;
 }
 
-// Breadth-first over every yard the moves can reach from the full incoming
-// train. A delivered wagon can never be taken back, so a yard whose
-// deliveries already differ from the start of the wanted order is dropped.
-std::optional<std::vector<Move>> searchMoves(const Order& wanted) {
-    Yard start;
-    start.incoming = ascending(static_cast<std::int32_t>(wanted.size()));
-    std::map<Yard, std::pair<Yard, Move>> cameFrom;
-    std::set<Yard> seen{start};
-    std::queue<Yard> open;
-    open.push(start);
-    while (!open.empty()) {
-        const Yard yard = open.front();
-        open.pop();
-        if (yard.delivered == wanted) {
-            std::vector<Move> moves;
-            Yard at = yard;
-            while (cameFrom.count(at) != 0) {
-                const auto& step = cameFrom.at(at);
-                moves.push_back(step.second);
-                at = step.first;
-            }
-            std::reverse(moves.begin(), moves.end());
-            return moves;
-        }
-        for (Move move : allMoves) {
-            const std::optional<Yard> next = applyMove(yard, move);
-            if (!next) continue;
-            if (!std::equal(next->delivered.begin(), next->delivered.end(), wanted.begin())) continue;
-            if (!seen.insert(*next).second) continue;
-            cameFrom.emplace(*next, std::make_pair(yard, move));
-            open.push(*next);
+// The moves that deliver the wanted order, or nothing where a stack cannot.
+std::optional<std::vector<Move>> stackMoves(const Order& wanted) {
+    const test::StackPlan plan = test::stackPlan(wanted);
+    if (!plan.forms) return std::nullopt;
+    std::vector<Move> moves;
+    for (test::StackMove step : plan.moves) {
+        switch (step) {
+            case test::StackMove::Through: moves.insert(moves.end(), {Move::TakeFromIncoming, Move::Deliver}); break;
+            case test::StackMove::Park: moves.insert(moves.end(), {Move::TakeFromIncoming, Move::DropOnSiding}); break;
+            case test::StackMove::Fetch: moves.insert(moves.end(), {Move::TakeFromSiding, Move::Deliver}); break;
         }
     }
-    return std::nullopt;
+    return moves;
 }
 
 // ---------------------------------------------------------------------------
@@ -142,17 +79,6 @@ bool isSingleCycle(const Order& order) {
         ++steps;
     } while (position != 0 && steps <= count);
     return steps == count;
-}
-
-// Three wagons x, y, z wanted in that order with y < z < x. When x leaves,
-// y and z have already come off the incoming track and wait on the siding,
-// z on top of y because it came later; y is wanted first but lies beneath.
-bool hasBuriedTriple(const Order& order) {
-    for (std::size_t i = 0; i < order.size(); ++i)
-        for (std::size_t j = i + 1; j < order.size(); ++j)
-            for (std::size_t k = j + 1; k < order.size(); ++k)
-                if (order[j] < order[k] && order[k] < order[i]) return true;
-    return false;
 }
 
 // Every outcome of the exchange scheme of the shuffle: for i from the back
@@ -198,8 +124,8 @@ std::string describe(const Order& order) {
 std::string wagonName(std::int32_t number) { return "wagon" + std::to_string(number - 1); }
 
 // What the new-game code does.
-void startNewGame(Puzzle& puzzle) {
-    puzzle.prepare();
+void startNewGame(Puzzle& puzzle, std::int32_t wagons = Puzzle::wagonsPerGame) {
+    puzzle.prepare(wagons);
     for (std::int32_t n = 1; n <= puzzle.getWagonCount(); ++n) {
         puzzle.addWagon(Wagon(n, wagonName(n)));
     }
@@ -256,12 +182,12 @@ void deliverInIncomingOrder(Puzzle& puzzle) {
     EXPECT_TRUE(puzzle.isGameOver());
 }
 
-// Gives the right answer for whatever order was drawn: the moves the search
-// found, or "impossible".
+// Gives the right answer for whatever order was drawn: the moves of the
+// stack plan, or "impossible".
 void answerCorrectly(Puzzle& puzzle) {
     const Order wanted = wantedOrder(puzzle);
     SCOPED_TRACE("wanted " + describe(wanted));
-    if (const auto moves = searchMoves(wanted)) {
+    if (const auto moves = stackMoves(wanted)) {
         playToTheEnd(puzzle, *moves);
     } else {
         puzzle.declareImpossible();
@@ -329,9 +255,9 @@ std::string visibleState(Puzzle& puzzle) {
 }
 
 // ---------------------------------------------------------------------------
-// The search itself.
+// The orders the shuffle draws, and the stack plan the tests play them by.
 
-TEST(ShuntingSearchTest, ShuffleExchangesGiveEveryCycleThroughFivePositionsOnce) {
+TEST(DrawableOrdersTest, ShuffleExchangesGiveEveryCycleThroughFivePositionsOnce) {
     const std::vector<Order> outcomes = exchangeOutcomes(5);
     const std::set<Order> distinct(outcomes.begin(), outcomes.end());
     EXPECT_EQ(outcomes.size(), 24u);
@@ -339,32 +265,30 @@ TEST(ShuntingSearchTest, ShuffleExchangesGiveEveryCycleThroughFivePositionsOnce)
     EXPECT_EQ(distinct, singleCycleOrders(5));
 }
 
-TEST(ShuntingSearchTest, ReachableCyclesAreExactlyThoseWithoutABuriedWagon) {
+TEST(StackPlanTest, FormsExactlyTheFiveDocumentedCyclesAndItsMovesDeliverThemOnAPuzzle) {
     std::set<Order> reachable;
     for (const Order& wanted : singleCycleOrders(5)) {
         SCOPED_TRACE(describe(wanted));
-        const auto moves = searchMoves(wanted);
-        EXPECT_EQ(moves.has_value(), !hasBuriedTriple(wanted));
-        if (moves) {
-            reachable.insert(wanted);
-            // Replaying the found moves on the model delivers the wanted order.
-            Yard yard;
-            yard.incoming = ascending(5);
-            for (Move move : *moves) {
-                const auto next = applyMove(yard, move);
-                ASSERT_TRUE(next.has_value()) << moveName(move);
-                yard = *next;
-            }
-            EXPECT_EQ(yard.delivered, wanted);
+        const auto moves = stackMoves(wanted);
+        if (!moves) continue;
+        reachable.insert(wanted);
+        Puzzle puzzle;
+        puzzle.prepare();
+        for (std::int32_t n = 1; n <= 5; ++n) puzzle.addWagon(Wagon(n, wagonName(n)));
+        Order delivered;
+        for (Move move : *moves) {
+            if (move == Move::Deliver) delivered.push_back(puzzle.heldWagon().number());
+            ASSERT_TRUE(make(puzzle, move)) << moveName(move);
         }
+        EXPECT_EQ(delivered, wanted);
     }
     const std::set<Order> documented = {
         {2, 3, 4, 5, 1}, {2, 4, 5, 3, 1}, {3, 4, 2, 5, 1}, {3, 5, 4, 2, 1}, {4, 3, 5, 2, 1}};
     EXPECT_EQ(reachable, documented);
 }
 
-TEST(ShuntingSearchTest, TwoThreeFourFiveOneParksWagonOneWhileTheOthersLeave) {
-    const auto moves = searchMoves({2, 3, 4, 5, 1});
+TEST(StackPlanTest, TwoThreeFourFiveOneParksWagonOneWhileTheOthersLeave) {
+    const auto moves = stackMoves({2, 3, 4, 5, 1});
     ASSERT_TRUE(moves.has_value());
     const std::vector<Move> expected = {
         Move::TakeFromIncoming, Move::DropOnSiding,                              // 1 aside
@@ -513,9 +437,9 @@ std::map<Order, std::time_t> secondForEachOrder() {
 }
 
 // Every one of the 24 orders the shuffle can draw, judged by the puzzle
-// itself: "impossible" wins exactly when the search finds no moves, and when
-// it finds some, playing them wins at the last delivery.
-TEST(PuzzleTest, EveryDrawableOrderIsJudgedAsTheSearchOfCraneMovesDecides) {
+// itself: "impossible" wins exactly when the stack plan has no moves, and
+// when it has some, playing them wins at the last delivery.
+TEST(PuzzleTest, EveryDrawableOrderIsJudgedAsTheStackPlanDecides) {
     const std::map<Order, std::time_t> seconds = secondForEachOrder();
     const std::vector<Order> drawable = exchangeOutcomes(5);
     ASSERT_EQ(seconds.size(), drawable.size()) << "the shuffle drew an order it cannot draw, or missed one";
@@ -524,7 +448,7 @@ TEST(PuzzleTest, EveryDrawableOrderIsJudgedAsTheSearchOfCraneMovesDecides) {
         SCOPED_TRACE(describe(wanted));
         ASSERT_EQ(seconds.count(wanted), 1u);
         fixedSecond = seconds.at(wanted);
-        const auto moves = searchMoves(wanted);
+        const auto moves = stackMoves(wanted);
         reachable += moves.has_value();
 
         Puzzle claimed;
@@ -547,13 +471,46 @@ TEST(PuzzleTest, EveryDrawableOrderIsJudgedAsTheSearchOfCraneMovesDecides) {
     EXPECT_EQ(reachable, 5);
 }
 
+// A train of any length is dealt and judged as the classic one: the shuffle
+// draws one cycle through all its places, the claim is judged as the stack
+// plan decides, and where the plan forms the order, its moves win at the
+// last delivery. Long trains seldom draw an order a stack forms, so the
+// seconds go on until one does.
+TEST(PuzzleTest, TrainsOfOneToEightWagonsAreDealtAndJudgedAsTheClassicOne) {
+    for (std::int32_t count = 1; count <= 8; ++count) {
+        int formable = 0;
+        for (std::time_t second = 0; (second < 40 || formable == 0) && second < 100000; ++second) {
+            fixedSecond = second;
+            Puzzle claimed;
+            claimed.setClock(atFixedSecond);
+            startNewGame(claimed, count);
+            const Order wanted = wantedOrder(claimed);
+            SCOPED_TRACE(std::to_string(count) + " wagons, " + describe(wanted));
+            ASSERT_EQ(claimed.incomingList().size(), count);
+            EXPECT_TRUE(isSingleCycle(wanted));
+            EXPECT_EQ(claimed.wantedOrder(), wanted);
+            claimed.declareImpossible();
+            const auto moves = stackMoves(wanted);
+            EXPECT_EQ(claimed.isWon(), !moves.has_value());
+            if (!moves) continue;
+            ++formable;
+            Puzzle played;
+            played.setClock(atFixedSecond);
+            startNewGame(played, count);
+            playToTheEnd(played, *moves);
+            EXPECT_EQ(played.getOutcome(), GameOutcome::Formed);
+        }
+        EXPECT_GT(formable, 0) << count << " wagons";
+    }
+}
+
 // The wanted order is read from the outgoing records, which the new-game
 // code can reach. Writing any reachable order there lets every one of them
 // be played out here, whatever the clock drew.
 TEST(PuzzleTest, PlayingTheFoundMovesWinsEveryReachableOrderAtTheLastDelivery) {
     int played = 0;
     for (const Order& wanted : singleCycleOrders(5)) {
-        const auto moves = searchMoves(wanted);
+        const auto moves = stackMoves(wanted);
         if (!moves) continue;
         SCOPED_TRACE(describe(wanted));
         Puzzle puzzle;
@@ -594,7 +551,7 @@ TEST(PuzzleTest, JudgingComparesWagonNumbersOnly) {
         SCOPED_TRACE("right numbers under other names");
         Order reachable;
         for (const Order& wanted : singleCycleOrders(5)) {
-            if (searchMoves(wanted)) {
+            if (stackMoves(wanted)) {
                 reachable = wanted;
                 break;
             }
@@ -606,7 +563,7 @@ TEST(PuzzleTest, JudgingComparesWagonNumbersOnly) {
         for (std::int32_t i = 0; i < 5; ++i) {
             puzzle.outgoingList().at(i) = Wagon(reachable[static_cast<std::size_t>(i)], "renamed" + std::to_string(i));
         }
-        playToTheEnd(puzzle, *searchMoves(reachable));
+        playToTheEnd(puzzle, *stackMoves(reachable));
         EXPECT_TRUE(puzzle.isWon());
     }
     {
@@ -710,7 +667,7 @@ TEST(PuzzleTest, DeclaringImpossibleWinsExactlyWhenNoMovesReachTheOrder) {
         startNewGame(puzzle);
         const Order wanted = wantedOrder(puzzle);
         SCOPED_TRACE(describe(wanted));
-        const bool reachable = searchMoves(wanted).has_value();
+        const bool reachable = stackMoves(wanted).has_value();
         makeAll(puzzle, {Move::TakeFromIncoming, Move::DropOnSiding, Move::TakeFromIncoming, Move::Deliver});
 
         puzzle.declareImpossible();
@@ -817,7 +774,7 @@ TEST(PuzzleTest, LateMovesAfterTheEndDoNotReachTheNextGame) {
 
             // Played to the end, the next game is judged on the fifth
             // delivery and not before.
-            if (const auto moves = searchMoves(wanted)) {
+            if (const auto moves = stackMoves(wanted)) {
                 playToTheEnd(puzzle, *moves);
                 EXPECT_TRUE(puzzle.isWon());
             } else {
@@ -848,7 +805,7 @@ TEST(PuzzleTest, AReplayBeginsTheGameAgainAndLeavesItsEndingAsItWas) {
             puzzle.setClock([] { return second; });
             startNewGame(puzzle);
             const Order wanted = wantedOrder(puzzle);
-            const auto moves = searchMoves(wanted);
+            const auto moves = stackMoves(wanted);
             if (ending == Ending::Formed && !moves) {
                 continue;
             }

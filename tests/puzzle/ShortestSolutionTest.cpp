@@ -13,10 +13,11 @@
 #include "puzzle/Puzzle.h"
 #include "puzzle/ShortestSolution.h"
 #include "puzzle/Wagon.h"
+#include "puzzle/Yard.h"
 #include "support/StackOrder.h"
 
-// The shortest solution is played on a real puzzle through the play
-// screen's rules, and measured against a sweep of every key sequence.
+// The shortest solution is played on a real puzzle through the crane's
+// commands, and measured against a sweep of every command sequence.
 namespace kelvo {
 namespace {
 
@@ -39,168 +40,47 @@ const char* keyOf(CraneCommand command) {
 }
 
 // ---------------------------------------------------------------------------
-// The play screen's keys on a real puzzle: what PlayScreen::onKey accepts
-// and what its arrival steps do, with the puzzle's own moves. The crane's
-// hook and each wagon's "stands" flag are kept as the screen keeps them on
-// its drawings.
 
-class ScreenOnPuzzle {
-public:
-    ScreenOnPuzzle() {
-        puzzle.setClock([] { return std::time_t{0}; });
-        puzzle.prepare();
-        for (std::int32_t n = 1; n <= puzzle.getWagonCount(); ++n) {
-            puzzle.addWagon(Wagon(n, "wagon" + std::to_string(n - 1)));
-            stands[n] = true;
-        }
-        puzzle.startGame();
+// A game whose wanted order is the given one, as if the shuffle had drawn it.
+void startGameWanting(Puzzle& puzzle, const Order& wanted) {
+    puzzle.setClock([] { return std::time_t{0}; });
+    puzzle.prepare(static_cast<std::int32_t>(wanted.size()));
+    for (std::int32_t n = 1; n <= puzzle.getWagonCount(); ++n) {
+        puzzle.addWagon(Wagon(n, "wagon" + std::to_string(n - 1)));
     }
-
-    bool press(CraneCommand command) {
-        const bool downAtTrack = lowered && !atSiding;
-        switch (command) {
-            case CraneCommand::RollIn:
-                return !puzzle.isGameOver() && !downAtTrack && puzzle.takeFromIncoming();
-            case CraneCommand::RollOut:
-                if (puzzle.isGameOver() || downAtTrack || !puzzle.isHolding() || onHook != -1) return false;
-                delivered.push_back(puzzle.heldWagon().number());
-                return puzzle.deliver();
-            case CraneCommand::Raise:
-                lowered = false;
-                return true;
-            case CraneCommand::Lower:
-                lowered = true;
-                if (atSiding) {
-                    arriveAtSiding();
-                } else {
-                    arriveAtTrack();
-                }
-                return true;
-            case CraneCommand::ToSiding:
-                if (lowered || atSiding) return false;
-                atSiding = true;
-                return true;
-            case CraneCommand::ToTrack:
-                if (lowered || !atSiding) return false;
-                atSiding = false;
-                return true;
-        }
-        return false;
+    puzzle.startGame();
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const std::int32_t number = wanted[i];
+        puzzle.outgoingList().at(static_cast<std::int32_t>(i)) = Wagon(number, "wagon" + std::to_string(number - 1));
     }
-
-    Puzzle puzzle;
-    Order delivered;
-
-private:
-    void arriveAtTrack() {
-        if (!puzzle.isHolding()) return;
-        const std::int32_t wagon = puzzle.heldWagon().number();
-        if (stands[wagon]) {
-            hook(wagon);
-        } else {
-            unhook(wagon);
-        }
-    }
-
-    void arriveAtSiding() {
-        if (puzzle.isHolding()) {
-            if (onHook != -1) {
-                unhook(onHook);
-                EXPECT_TRUE(puzzle.dropOnSiding());
-            }
-        } else if (puzzle.takeFromSiding()) {
-            hook(puzzle.heldWagon().number());
-        }
-    }
-
-    void hook(std::int32_t wagon) {
-        stands[wagon] = false;
-        onHook = wagon;
-    }
-
-    void unhook(std::int32_t wagon) {
-        stands[wagon] = true;
-        onHook = -1;
-    }
-
-    bool atSiding = false;
-    bool lowered = false;
-    std::int32_t onHook = -1;
-    std::map<std::int32_t, bool> stands;
-};
-
-// ---------------------------------------------------------------------------
-// A second, separate model of the keys, for measuring: the wagons as digits,
-// and one breadth-first sweep, level by level, over every scene the keys
-// reach from the start, with nothing pruned. It gives the fewest keys to
-// every complete train that can be formed at all.
-
-struct Scene {
-    std::int32_t nextIn = 1;
-    std::int32_t held = 0;  // no wagon
-    bool hooked = false;
-    bool overSiding = false;
-    bool down = false;
-    std::string siding;  // bottom first
-    std::string train;
-
-    std::string key() const {
-        return std::to_string(nextIn) + std::to_string(held) + (hooked ? "h" : "-") + (overSiding ? "s" : "t") +
-               (down ? "v" : "^") + siding + "|" + train;
-    }
-};
+}
 
 char digit(std::int32_t wagon) { return static_cast<char>('0' + wagon); }
 
-std::optional<Scene> pressKey(Scene scene, CraneCommand command, std::int32_t count) {
-    const bool wagonsMayRoll = !(scene.down && !scene.overSiding);
-    switch (command) {
-        case CraneCommand::RollIn:
-            if (!wagonsMayRoll || scene.held != 0 || scene.nextIn > count) return std::nullopt;
-            scene.held = scene.nextIn++;
-            return scene;
-        case CraneCommand::RollOut:
-            if (!wagonsMayRoll || scene.held == 0 || scene.hooked) return std::nullopt;
-            scene.train += digit(scene.held);
-            scene.held = 0;
-            return scene;
-        case CraneCommand::Raise:
-            scene.down = false;
-            return scene;
-        case CraneCommand::Lower:
-            scene.down = true;
-            if (!scene.overSiding) {
-                if (scene.held != 0) scene.hooked = !scene.hooked;
-            } else if (scene.held != 0 && scene.hooked) {
-                scene.siding += digit(scene.held);
-                scene.held = 0;
-                scene.hooked = false;
-            } else if (scene.held == 0 && !scene.siding.empty()) {
-                scene.held = scene.siding.back() - '0';
-                scene.siding.pop_back();
-                scene.hooked = true;
-            }
-            return scene;
-        case CraneCommand::ToSiding:
-        case CraneCommand::ToTrack:
-            if (scene.down || scene.overSiding == (command == CraneCommand::ToSiding)) return std::nullopt;
-            scene.overSiding = !scene.overSiding;
-            return scene;
-    }
-    return std::nullopt;
+std::string trainOf(const Yard& yard) {
+    std::string train;
+    for (std::int32_t i = 0; i < yard.outgoing().size(); ++i) train += digit(yard.outgoing().at(i).number());
+    return train;
 }
 
-std::map<std::string, std::size_t> sweepFewestKeys(std::int32_t count) {
+// One breadth-first sweep, level by level, over every yard the commands
+// reach from the start, with nothing pruned. It gives the fewest commands
+// to every complete train that can be formed at all.
+std::map<std::string, std::size_t> sweepFewestCommands(std::int32_t count) {
+    Yard start;
+    for (std::int32_t n = 1; n <= count; ++n) start.addWagon(Wagon(n, ""));
     std::map<std::string, std::size_t> fewest;
-    std::set<std::string> seen{Scene{}.key()};
-    std::vector<Scene> level{Scene{}};
-    for (std::size_t keys = 0; !level.empty(); ++keys) {
-        std::vector<Scene> nextLevel;
-        for (const Scene& scene : level) {
-            if (static_cast<std::int32_t>(scene.train.size()) == count) fewest.emplace(scene.train, keys);
+    std::set<std::string> seen{start.describe()};
+    std::vector<Yard> level{start};
+    for (std::size_t commands = 0; !level.empty(); ++commands) {
+        std::vector<Yard> nextLevel;
+        for (const Yard& yard : level) {
+            if (yard.outgoing().size() == count) fewest.emplace(trainOf(yard), commands);
             for (CraneCommand command : allCommands) {
-                const std::optional<Scene> after = pressKey(scene, command, count);
-                if (after && seen.insert(after->key()).second) nextLevel.push_back(*after);
+                Yard after = yard;
+                if (!after.obey(command, true)) continue;
+                after.finish();
+                if (seen.insert(after.describe()).second) nextLevel.push_back(after);
             }
         }
         level.swap(nextLevel);
@@ -208,9 +88,9 @@ std::map<std::string, std::size_t> sweepFewestKeys(std::int32_t count) {
     return fewest;
 }
 
-// The fewest keys to each order of five wagons that can be formed.
-const std::map<std::string, std::size_t>& fewestKeysForFive() {
-    static const std::map<std::string, std::size_t> fewest = sweepFewestKeys(5);
+// The fewest commands to each order of five wagons that can be formed.
+const std::map<std::string, std::size_t>& fewestCommandsForFive() {
+    static const std::map<std::string, std::size_t> fewest = sweepFewestCommands(5);
     return fewest;
 }
 
@@ -222,29 +102,33 @@ std::string asTrain(const Order& order) {
 
 // ---------------------------------------------------------------------------
 
-TEST(ShortestSolutionTest, EveryFormableOrderOfFiveIsFormedByTheScreensKeysOnARealPuzzle) {
-    int formed = 0;
-    for (const Order& wanted : test::everyOrderOfFive()) {
-        SCOPED_TRACE("wanted " + testing::PrintToString(wanted));
-        const std::optional<Commands> solution = ShortestSolution::find(wanted);
-        if (!solution) continue;
-        ++formed;
-        ScreenOnPuzzle screen;
-        for (std::size_t i = 0; i < solution->size(); ++i) {
-            SCOPED_TRACE("command " + std::to_string(i + 1) + ": " + keyOf((*solution)[i]));
-            ASSERT_FALSE(screen.puzzle.isGameOver());
-            ASSERT_TRUE(screen.press((*solution)[i]));
+// Each command is given as the play screen gives it, once the one before
+// has ended. Trains of up to seven wagons, the longest the game is made for.
+TEST(ShortestSolutionTest, EveryOrderAStackFormsIsFormedByTheCraneOnARealPuzzleAndNoOther) {
+    for (std::int32_t count = 1; count <= 7; ++count) {
+        for (const Order& wanted : test::everyOrderOf(count)) {
+            SCOPED_TRACE("wanted " + testing::PrintToString(wanted));
+            const std::optional<Commands> solution = ShortestSolution::find(wanted);
+            ASSERT_EQ(solution.has_value(), test::canBeFormed(wanted));
+            if (!solution) continue;
+            Puzzle puzzle;
+            startGameWanting(puzzle, wanted);
+            for (std::size_t i = 0; i < solution->size(); ++i) {
+                SCOPED_TRACE("command " + std::to_string(i + 1) + ": " + keyOf((*solution)[i]));
+                ASSERT_FALSE(puzzle.isGameOver());
+                ASSERT_TRUE(puzzle.obey((*solution)[i]));
+                puzzle.finishCommand();
+            }
+            EXPECT_TRUE(puzzle.isGameOver());
+            EXPECT_EQ(puzzle.getOutcome(), GameOutcome::Formed);
         }
-        EXPECT_TRUE(screen.puzzle.isGameOver());
-        EXPECT_EQ(screen.delivered, wanted);
     }
-    EXPECT_EQ(formed, 42);
 }
 
-TEST(ShortestSolutionTest, AgreesWithASweepOfEveryKeySequenceOnWhichOrdersFormAndHowFewKeysThatTakes) {
-    const auto& fewest = fewestKeysForFive();
+TEST(ShortestSolutionTest, AgreesWithASweepOfEveryCommandSequenceOnWhichOrdersFormAndHowFewCommandsThatTakes) {
+    const auto& fewest = fewestCommandsForFive();
     EXPECT_EQ(fewest.size(), 42u);
-    for (const Order& wanted : test::everyOrderOfFive()) {
+    for (const Order& wanted : test::everyOrderOf(5)) {
         SCOPED_TRACE("wanted " + testing::PrintToString(wanted));
         const std::optional<Commands> solution = ShortestSolution::find(wanted);
         const auto swept = fewest.find(asTrain(wanted));
@@ -261,7 +145,7 @@ TEST(ShortestSolutionTest, FormsExactlyTheFiveDrawableOrdersThatAStackAllows) {
     const std::set<Order> formableDrawn = {
         {2, 3, 4, 5, 1}, {2, 4, 5, 3, 1}, {3, 4, 2, 5, 1}, {3, 5, 4, 2, 1}, {4, 3, 5, 2, 1}};
     int drawable = 0;
-    for (const Order& wanted : test::everyOrderOfFive()) {
+    for (const Order& wanted : test::everyOrderOf(5)) {
         std::int32_t position = 0;
         int steps = 0;
         do {
@@ -299,6 +183,13 @@ TEST(ShortestSolutionTest, TakesAsFewCommandsAsWorkedOutByHand) {
         {{2, 3, 4, 5, 1}, 19},
         // 1 to 4 parked (5 + 3 * 7), 5 in and out (2), 4 back (6), 3 to 1 back (3 * 7).
         {{5, 4, 3, 2, 1}, 55},
+        {{1, 2, 3, 4, 5, 6, 7}, 14},
+        // 1 parked (5), 2 to 7 in and out (12), 1 back (6).
+        {{2, 3, 4, 5, 6, 7, 1}, 23},
+        // 1 to 6 parked (5 + 5 * 7), 7 in and out (2), 6 back (6), 5 to 1 back (5 * 7).
+        {{7, 6, 5, 4, 3, 2, 1}, 83},
+        // 1 parked (5), 2 to 8 in and out (14), 1 back (6).
+        {{2, 3, 4, 5, 6, 7, 8, 1}, 25},
         {{3, 1, 2}, std::nullopt},
         {{5, 1, 2, 3, 4}, std::nullopt},
         // Not the wagons 1 to n: nothing to form.

@@ -9,73 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/Puzzle.h"
 #include "puzzle/StackConflict.h"
-#include "puzzle/Wagon.h"
 #include "support/StackOrder.h"
 
-// The three wagons named for an impossible order, checked against every
-// way the real puzzle's moves can go.
+// The judge of every wanted order: the three wagons named for an order that
+// cannot be formed, held against the tests' own stack plan on every order
+// of up to seven wagons.
 namespace kelvo {
 namespace {
 
 using Order = std::vector<std::int32_t>;
-
-// ---------------------------------------------------------------------------
-// Whether the puzzle's own four moves can deliver an order, tried every way
-// on real puzzles. A puzzle cannot be copied, so each try plays its moves
-// on a new one.
-
-enum class Move { TakeIn, TakeOffSiding, PutOnSiding, Deliver };
-
-// The wagons delivered, or nothing when the puzzle refuses a move.
-std::optional<Order> playOnNewPuzzle(std::int32_t wagons, const std::vector<Move>& moves) {
-    Puzzle puzzle;
-    puzzle.prepare();
-    for (std::int32_t n = 1; n <= wagons; ++n) puzzle.addWagon(Wagon(n, "wagon" + std::to_string(n - 1)));
-    Order delivered;
-    for (Move move : moves) {
-        bool made = false;
-        switch (move) {
-            case Move::TakeIn: made = puzzle.takeFromIncoming(); break;
-            case Move::TakeOffSiding: made = puzzle.takeFromSiding(); break;
-            case Move::PutOnSiding: made = puzzle.dropOnSiding(); break;
-            case Move::Deliver:
-                delivered.push_back(puzzle.heldWagon().number());
-                made = puzzle.deliver();
-                break;
-        }
-        if (!made) return std::nullopt;
-    }
-    return delivered;
-}
-
-// A wagon put on the siding and taken straight off again, or the other way
-// round, leaves everything as it was, so no try makes such a pair; that
-// also ends every try.
-bool undoes(Move before, Move move) {
-    return (before == Move::PutOnSiding && move == Move::TakeOffSiding) ||
-           (before == Move::TakeOffSiding && move == Move::PutOnSiding);
-}
-
-bool formsFrom(const Order& wanted, std::vector<Move>& moves) {
-    const std::optional<Order> delivered = playOnNewPuzzle(static_cast<std::int32_t>(wanted.size()), moves);
-    if (!delivered || !std::equal(delivered->begin(), delivered->end(), wanted.begin())) return false;
-    if (delivered->size() == wanted.size()) return true;
-    for (Move move : {Move::TakeIn, Move::TakeOffSiding, Move::PutOnSiding, Move::Deliver}) {
-        if (!moves.empty() && undoes(moves.back(), move)) continue;
-        moves.push_back(move);
-        const bool formed = formsFrom(wanted, moves);
-        moves.pop_back();
-        if (formed) return true;
-    }
-    return false;
-}
-
-bool puzzleCanForm(const Order& wanted) {
-    std::vector<Move> moves;
-    return formsFrom(wanted, moves);
-}
 
 // Some of the wagons, in the order they are wanted, numbered 1 up as they
 // would come in if they were the whole train.
@@ -104,19 +47,36 @@ Order numbersIn(const std::string& text) {
 
 // ---------------------------------------------------------------------------
 
-TEST(StackConflictTest, NamesThreeWagonsExactlyForTheOrdersThePuzzleCannotForm) {
-    int impossible = 0;
-    for (const Order& wanted : test::everyOrderOfFive()) {
-        SCOPED_TRACE("wanted " + testing::PrintToString(wanted));
-        const bool formable = puzzleCanForm(wanted);
-        EXPECT_EQ(StackConflict::find(wanted).has_value(), !formable);
-        impossible += formable ? 0 : 1;
+// Orders of up to seven wagons, the longest train the game is made for.
+constexpr std::int32_t mostWagons = 7;
+
+std::vector<Order> everyOrderUpToSeven() {
+    std::vector<Order> orders;
+    for (std::int32_t count = 0; count <= mostWagons; ++count) {
+        const std::vector<Order> ofCount = test::everyOrderOf(count);
+        orders.insert(orders.end(), ofCount.begin(), ofCount.end());
     }
-    EXPECT_EQ(impossible, 120 - 42);
+    return orders;
+}
+
+// A stack forms as many orders of n wagons as the n-th Catalan number
+// counts, which keeps the plan that the judge is held against honest too.
+TEST(StackConflictTest, NamesThreeWagonsExactlyForTheOrdersTheStackPlanCannotForm) {
+    const int formableCounts[mostWagons + 1] = {1, 1, 2, 5, 14, 42, 132, 429};
+    for (std::int32_t count = 0; count <= mostWagons; ++count) {
+        int formable = 0;
+        for (const Order& wanted : test::everyOrderOf(count)) {
+            SCOPED_TRACE("wanted " + testing::PrintToString(wanted));
+            const bool forms = test::canBeFormed(wanted);
+            ASSERT_EQ(StackConflict::find(wanted).has_value(), !forms);
+            formable += forms ? 1 : 0;
+        }
+        EXPECT_EQ(formable, formableCounts[count]) << count << " wagons";
+    }
 }
 
 TEST(StackConflictTest, TheThreeAloneCannotBeFormedAndNoTwoOfThemMakeThePoint) {
-    for (const Order& wanted : test::everyOrderOfFive()) {
+    for (const Order& wanted : everyOrderUpToSeven()) {
         const std::optional<StackConflict> conflict = StackConflict::find(wanted);
         if (!conflict) continue;
         const Order three = conflict->wagons();
@@ -130,11 +90,11 @@ TEST(StackConflictTest, TheThreeAloneCannotBeFormedAndNoTwoOfThemMakeThePoint) {
             return std::count(three.begin(), three.end(), wagon) == 1;
         });
         EXPECT_EQ(inWantedOrder, three);
-        EXPECT_FALSE(puzzleCanForm(alone(three)));
+        EXPECT_FALSE(test::canBeFormed(alone(three)));
         for (std::size_t left = 0; left < three.size(); ++left) {
             Order two = three;
             two.erase(two.begin() + static_cast<std::ptrdiff_t>(left));
-            EXPECT_TRUE(puzzleCanForm(alone(two))) << "without " << three[left];
+            EXPECT_TRUE(test::canBeFormed(alone(two))) << "without " << three[left];
         }
     }
 }
@@ -142,7 +102,7 @@ TEST(StackConflictTest, TheThreeAloneCannotBeFormedAndNoTwoOfThemMakeThePoint) {
 // The first to leave is named with the other two, the higher on top of the
 // lower, and then the lower as the one that must leave before the higher.
 TEST(StackConflictTest, TheSentenceNamesTheThreeInTheRolesTheRuleGivesThem) {
-    for (const Order& wanted : test::everyOrderOfFive()) {
+    for (const Order& wanted : everyOrderUpToSeven()) {
         const std::optional<StackConflict> conflict = StackConflict::find(wanted);
         if (!conflict) continue;
         SCOPED_TRACE("wanted " + testing::PrintToString(wanted));

@@ -195,6 +195,64 @@ TEST(WagonListTest, ClearEmptiesTheListAndLeavesItUsable) {
     EXPECT_EQ(test::wagonNumbers(list), (std::vector<std::int32_t>{0, 1, 2}));
 }
 
+// A copy and its original change apart: a search tries moves on copies of
+// the tracks and leaves the tracks it copied as they were.
+TEST(WagonListTest, ACopyHasRecordsOfItsOwn) {
+    struct Case {
+        const char* what;
+        std::int32_t copied;
+        std::int32_t overwritten;  // -1: the copy is made by construction
+    };
+    const Case cases[] = {
+        {"constructed from an empty list", 0, -1},
+        {"constructed from a full list", 4, -1},
+        {"assigned over a longer list", 3, 6},
+        {"assigned over an empty list", 5, 0},
+        {"assigned an empty list", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WagonList original;
+        fill(original, c.copied);
+        WagonList assigned;
+        fill(assigned, c.overwritten < 0 ? 0 : c.overwritten);
+        if (c.overwritten >= 0) {
+            assigned = original;
+        }
+        WagonList constructed(original);
+        WagonList& copy = c.overwritten < 0 ? constructed : assigned;
+        EXPECT_EQ(test::wagonNumbers(copy), test::wagonNumbers(original));
+        EXPECT_EQ(names(copy), names(original));
+
+        copy.pushFront(wagon(20));
+        copy.pushBack(wagon(21));
+        original.pushBack(wagon(30));
+        if (c.copied > 0) {
+            copy.removeAt(1);
+            original.at(0) = wagon(31);
+        }
+        std::vector<std::int32_t> expectedCopy{20};
+        std::vector<std::int32_t> expectedOriginal;
+        for (std::int32_t n = 1; n <= c.copied; ++n) {
+            if (n > 1) expectedCopy.push_back(n);
+            expectedOriginal.push_back(n == 1 ? 31 : n);
+        }
+        expectedCopy.push_back(21);
+        expectedOriginal.push_back(30);
+        EXPECT_EQ(test::wagonNumbers(copy), expectedCopy);
+        EXPECT_EQ(test::wagonNumbers(original), expectedOriginal);
+    }
+}
+
+TEST(WagonListTest, AListAssignedToItselfStaysAsItWas) {
+    WagonList list;
+    fill(list, 3);
+    WagonList& same = list;
+    list = same;
+    EXPECT_EQ(test::wagonNumbers(list), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(names(list), (std::vector<std::string>{longName(1), longName(2), longName(3)}));
+}
+
 // The sanitized run reports any record or sentinel that is not freed when
 // the lists below go out of scope.
 TEST(WagonListTest, DestroyingAListFreesEveryRecord) {

@@ -212,28 +212,17 @@ std::vector<int> PlayScene::wantedOrder() {
     return order;
 }
 
-bool PlayScene::canBeFormed(const std::vector<int>& wanted) { return test::canBeFormed(wanted); }
-
 void PlayScene::winGame() {
     Puzzle& game = context.puzzle;
-    const std::vector<int> wanted = wantedOrder();
-    if (!canBeFormed(wanted)) {
+    const StackPlan plan = stackPlan(wantedOrder());
+    if (!plan.forms) {
         game.declareImpossible();
         return;
     }
-    int next = 1;
-    for (int number : wanted) {
-        if (number >= next) {
-            for (; next < number; ++next) {
-                game.takeFromIncoming();
-                game.dropOnSiding();
-            }
-            game.takeFromIncoming();
-            ++next;
-        } else {
-            game.takeFromSiding();
-        }
-        game.deliver();
+    // Each move takes a wagon and puts it down: parked, or delivered.
+    for (StackMove move : plan.moves) {
+        move == StackMove::Fetch ? game.takeFromSiding() : game.takeFromIncoming();
+        move == StackMove::Park ? game.dropOnSiding() : game.deliver();
     }
 }
 
@@ -283,7 +272,7 @@ PlayState PlayScene::capture() {
     state.gameOver = game.isGameOver();
     state.won = game.isWon();
     state.animation = screen->getAnimation();
-    state.sidingCount = screen->getSidingCount();
+    state.standingOnSiding = game.yard().standingOnSiding();
     state.cranePosition = screen->getCranePosition();
     state.craneLowered = screen->isCraneLowered();
     return state;
@@ -384,8 +373,8 @@ std::string differences(const PlayState& before, const PlayState& after) {
     if (before.animation != after.animation) {
         out << "animation " << animationName(before.animation) << " -> " << animationName(after.animation) << "\n";
     }
-    if (before.sidingCount != after.sidingCount) {
-        out << "sidingCount " << before.sidingCount << " -> " << after.sidingCount << "\n";
+    if (before.standingOnSiding != after.standingOnSiding) {
+        out << "standing on the siding " << before.standingOnSiding << " -> " << after.standingOnSiding << "\n";
     }
     if (before.cranePosition != after.cranePosition) {
         out << "cranePosition " << before.cranePosition << " -> " << after.cranePosition << "\n";

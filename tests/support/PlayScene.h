@@ -49,7 +49,7 @@ struct PlayState {
     bool gameOver = false;
     bool won = false;
     PlayAnimation animation = PlayAnimation::Idle;
-    int sidingCount = 0;
+    int standingOnSiding = 0;
     int cranePosition = 0;
     bool craneLowered = false;
 };
@@ -95,11 +95,9 @@ public:
 
     // The wanted order of the game under way, as wagon numbers.
     std::vector<int> wantedOrder();
-    // Whether a wanted order can be formed when wagons come in as 1, 2, 3,
-    // … and the siding is a stack.
-    static bool canBeFormed(const std::vector<int>& wanted);
     // Ends the game with the right answer, through the puzzle alone: the
-    // wanted order where it can be formed, else the impossible claim.
+    // wanted order by the tests' stack plan where it can be formed, else
+    // the impossible claim.
     void winGame();
     // Ends the game by letting the clock run out.
     void loseOnTime();
