@@ -128,7 +128,11 @@ WindowSettings SettingsFile::read(std::ostream& complaints) {
             leftAlone = true;
             return defaults;
         case UserFile::Found::Unreadable:
-            return notASettingsFile("cannot be read" + because(contents.error));
+            // Held by another copy a while, or closed to the player, it may
+            // well be a good file: only what was read can be judged.
+            say("cannot be read" + because(contents.error) + "; starting with the defaults, and it is left alone");
+            leftAlone = true;
+            return defaults;
         case UserFile::Found::TooLong:
             return notASettingsFile("is far too long");
         case UserFile::Found::Text:

@@ -19,8 +19,9 @@ namespace kelvo {
 // Every line the game does not own, a key of a newer version, a typo or
 // the player's comment, is written back as it stood. A file that is not a
 // settings file at all is kept aside, as a damaged records file is; one
-// that is not a regular file, or cannot be kept aside, is never written
-// over. Writing replaces the file whole or leaves it as it was.
+// that cannot be read, is not a regular file, or cannot be kept aside, is
+// left alone and not written over that run. Writing replaces the file whole
+// or leaves it as it was.
 class SettingsFile {
 public:
     static constexpr int minWidth = 300;
