@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/WindowSettings.h"
+#include "userfiles/TextLines.h"
 #include "userfiles/UserFile.h"
 
 namespace kelvo {
@@ -41,6 +42,14 @@ public:
     bool write(const WindowSettings& settings, std::ostream& complaints) const;
 
 private:
+    // Each line's setting into the settings, or its one-line complaint; the
+    // lines that are not the game's own are kept.
+    WindowSettings takeIn(const std::vector<TextLines::Line>& lines, std::ostream& complaints);
+    // The defaults, with the file kept aside, or left alone, and why.
+    WindowSettings keepAside(const std::string& why, std::ostream& complaints);
+    WindowSettings leaveAlone(const std::string& why, std::ostream& complaints);
+    void say(const std::string& what, std::ostream& complaints) const;
+
     UserFile file;
     // The lines read that are not the game's own, in the file's order.
     std::vector<std::string> keptLines;
