@@ -1,7 +1,6 @@
 #include "app/SettingsFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <variant>
@@ -125,6 +124,20 @@ std::optional<Setting> settingOf(const TextLines::Line& line) {
     return Setting{key, trimmed(line.text.substr(equals + 1))};
 }
 
+// What makes a file no settings file; nothing when it is one.
+std::string damageOf(const UserFile::Contents& contents) {
+    if (contents.found == UserFile::Found::TooLong) {
+        return "is far too long";
+    }
+    // A line of its own that is not understood is the player's to mend; a
+    // file with no setting in it at all, or no text, is something else that
+    // took its name.
+    const std::vector<TextLines::Line> lines = TextLines::of(contents.text);
+    const bool anyComment = std::any_of(lines.begin(), lines.end(), [](const auto& line) { return line.isComment(); });
+    const bool anySetting = std::any_of(lines.begin(), lines.end(), [](const auto& line) { return settingOf(line); });
+    return contents.text.find('\0') != std::string::npos || (!anyComment && !anySetting) ? "is not a settings file" : "";
+}
+
 }  // namespace
 
 std::optional<std::string> SettingsFile::defaultPath() {
@@ -134,36 +147,35 @@ std::optional<std::string> SettingsFile::defaultPath() {
 WindowSettings SettingsFile::read(std::ostream& complaints) {
     keptLines.clear();
     leftAlone = false;
-    const UserFile::Contents contents = file.read(maxFileSize);
-    switch (contents.found) {
-        case UserFile::Found::Missing:
-            // No file is what every first run finds; that needs no word.
+    for (int reading = 1;; ++reading) {
+        const UserFile::Contents contents = file.read(maxFileSize);
+        switch (contents.found) {
+            case UserFile::Found::Missing:
+                // No file is what every first run finds; that needs no word.
+                return WindowSettings();
+            case UserFile::Found::NotRegular:
+                return leaveAlone("is not a regular file", complaints);
+            case UserFile::Found::Unreadable:
+                // Held by another copy a while, or closed to the player, it
+                // may well be a good file: only what was read can be judged.
+                return leaveAlone("cannot be read" + because(contents.error), complaints);
+            case UserFile::Found::TooLong:
+            case UserFile::Found::Text:
+                break;
+        }
+        if (contents.text.empty()) {
+            say("is empty; starting with the defaults", complaints);
             return WindowSettings();
-        case UserFile::Found::NotRegular:
-            return leaveAlone("is not a regular file", complaints);
-        case UserFile::Found::Unreadable:
-            // Held by another copy a while, or closed to the player, it may
-            // well be a good file: only what was read can be judged.
-            return leaveAlone("cannot be read" + because(contents.error), complaints);
-        case UserFile::Found::TooLong:
-            return keepAside("is far too long", complaints);
-        case UserFile::Found::Text:
-            break;
+        }
+        const std::string damage = damageOf(contents);
+        if (damage.empty()) {
+            return takeIn(TextLines::of(contents.text), complaints);
+        }
+        const UserFile::Aside aside = file.keepAside(contents.stamp);
+        if (aside.result != UserFile::Aside::Result::Changed || reading == UserFile::readingsToKeepAside) {
+            return keptAside(damage, aside, complaints);
+        }
     }
-    if (contents.text.empty()) {
-        say("is empty; starting with the defaults", complaints);
-        return WindowSettings();
-    }
-    // A line of its own that is not understood is the player's to mend; a
-    // file with no setting in it at all, or no text, is something else that
-    // took its name.
-    const std::vector<TextLines::Line> lines = TextLines::of(contents.text);
-    const bool anyComment = std::any_of(lines.begin(), lines.end(), [](const auto& line) { return line.isComment(); });
-    const bool anySetting = std::any_of(lines.begin(), lines.end(), [](const auto& line) { return settingOf(line); });
-    if (contents.text.find('\0') != std::string::npos || (!anyComment && !anySetting)) {
-        return keepAside("is not a settings file", complaints);
-    }
-    return takeIn(lines, complaints);
 }
 
 WindowSettings SettingsFile::takeIn(const std::vector<TextLines::Line>& lines, std::ostream& complaints) {
@@ -196,12 +208,11 @@ WindowSettings SettingsFile::takeIn(const std::vector<TextLines::Line>& lines, s
 
 // Whatever cannot be taken in is kept for the player, beside the file or
 // where it is; never written over unread.
-WindowSettings SettingsFile::keepAside(const std::string& why, std::ostream& complaints) {
-    if (const auto keptAs = file.keepAside()) {
-        say(why + "; kept aside as " + *keptAs + ", starting with the defaults", complaints);
+WindowSettings SettingsFile::keptAside(const std::string& why, const UserFile::Aside& aside, std::ostream& complaints) {
+    if (aside.result == UserFile::Aside::Result::Kept) {
+        say(why + "; kept aside as " + aside.name + ", starting with the defaults", complaints);
     } else {
-        const int fault = errno;
-        say(why + " and cannot be kept aside" + because(fault) +
+        say(why + " and cannot be kept aside" + because(aside.error) +
                 "; starting with the defaults, and the window is not remembered",
             complaints);
         leftAlone = true;

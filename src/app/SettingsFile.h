@@ -46,7 +46,7 @@ private:
     // lines that are not the game's own are kept.
     WindowSettings takeIn(const std::vector<TextLines::Line>& lines, std::ostream& complaints);
     // The defaults, with the file kept aside, or left alone, and why.
-    WindowSettings keepAside(const std::string& why, std::ostream& complaints);
+    WindowSettings keptAside(const std::string& why, const UserFile::Aside& aside, std::ostream& complaints);
     WindowSettings leaveAlone(const std::string& why, std::ostream& complaints);
     void say(const std::string& what, std::ostream& complaints) const;
 
