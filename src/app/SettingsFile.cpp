@@ -147,6 +147,9 @@ std::optional<std::string> SettingsFile::defaultPath() {
 WindowSettings SettingsFile::read(std::ostream& complaints) {
     keptLines.clear();
     leftAlone = false;
+    // What a copy killed as it wrote the file left is the game's own, and
+    // goes without a word.
+    file.removeStaleTemporaries();
     for (int reading = 1;; ++reading) {
         const UserFile::Contents contents = file.read(maxFileSize);
         switch (contents.found) {

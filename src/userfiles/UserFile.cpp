@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstdio>
-#include <random>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "userfiles/TemporaryFile.h"
 
 namespace kelvo {
 
@@ -183,48 +183,20 @@ UserFile::Outcome openLocked(const std::string& path, std::string& target, int& 
     return {UserFile::Fault::Write, EAGAIN};
 }
 
-// A temporary file beside the one it will replace. Created with 0666, it
-// gets what the umask leaves, as every new file of the player's does.
-int makeTemporary(const std::string& beside, std::string& name) {
-    std::random_device seed;
-    std::mt19937 pick(seed());
-    const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = beside + ".";
-        for (int letter = 0; letter < 6; ++letter) {
-            name += letters[pick() % (sizeof letters - 1)];
-        }
-        const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (descriptor >= 0 || errno != EEXIST) {
-            return descriptor;
-        }
-    }
-    return -1;
-}
-
 // Writes the text to a temporary file beside the target, with the mode of
-// the file it replaces, and renames it over the target.
+// the file it replaces, and renames it over the target. Its descriptor is
+// closed only once it has its place, which keeps it locked till then; the
+// sync has told of any write that failed.
 UserFile::Outcome writeInPlace(const std::string& target, const std::string& text, const struct stat* replaced) {
-    std::string temporary;
-    const int descriptor = makeTemporary(target, temporary);
+    TemporaryFile temporary(target);
+    const int descriptor = temporary.getDescriptor();
     if (descriptor < 0) {
-        return {UserFile::Fault::Write, errno};
-    }
-    int fault = 0;
-    if (!writeAll(descriptor, text) || (replaced && fchmod(descriptor, replaced->st_mode & 07777) != 0) ||
-        fsync(descriptor) != 0) {
-        fault = errno;
-    }
-    if (close(descriptor) != 0 && fault == 0) {
-        fault = errno;
+        return {UserFile::Fault::Write, temporary.getError()};
     }
     // The new file takes the old one's place in one step, or not at all.
-    if (fault == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        fault = errno;
-    }
-    if (fault != 0) {
-        unlink(temporary.c_str());
-        return {UserFile::Fault::Write, fault};
+    if (!writeAll(descriptor, text) || (replaced && fchmod(descriptor, replaced->st_mode & 07777) != 0) ||
+        fsync(descriptor) != 0 || !temporary.takePlace()) {
+        return {UserFile::Fault::Write, errno};
     }
     if (!syncFolder(folderOf(target))) {
         return {UserFile::Fault::Sync, errno};
@@ -301,6 +273,12 @@ std::optional<UserFile::Stamp> UserFile::stamp() const {
         return std::nullopt;
     }
     return stampOf(status);
+}
+
+void UserFile::removeStaleTemporaries() const {
+    if (const auto target = linkTarget(path)) {
+        TemporaryFile::removeStale(*target);
+    }
 }
 
 UserFile::Outcome UserFile::replace(const std::string& text) const {

@@ -63,6 +63,10 @@ public:
     // meanwhile, so that no copy keeps the new one aside for the old.
     Outcome replace(const std::string& text) const;
 
+    // Removes the temporary files that copies killed while they replaced
+    // the file left beside it; those of copies writing now stay.
+    void removeStaleTemporaries() const;
+
     // Adds one line at the end, in one write under a lock that every copy
     // takes: lines of copies writing at once never mix. A file another copy
     // takes away while this one waits for the lock is let go for the one

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -295,6 +296,18 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadJustNowIsLeftAloneAndNotWrittenOve
                             "); starting with the defaults, and it is left alone\n");
         EXPECT_EQ(test::snapshot(folder), before);
     }
+}
+
+// A copy killed as it wrote the settings left its temporary file; the
+// game's own, it goes without a word as the settings are read.
+TEST_F(SettingsFileTest, ReadingRemovesTheTemporaryFileOfACopyKilledAsItWrote) {
+    put("width=1600\nheight=800\n");
+    std::ofstream(path() + ".writing-k1ll3d") << "width=16";
+    std::ostringstream complaints;
+    EXPECT_EQ(SettingsFile(path()).read(complaints).width, 1600);
+    EXPECT_EQ(complaints.str(), "");
+    EXPECT_EQ(test::snapshot(folder / "movra"),
+              (std::map<std::string, std::string>{{"settings.conf", "width=1600\nheight=800\n"}}));
 }
 
 TEST_F(SettingsFileTest, WritesTheWholeFileInFoldersItMakesAndReadsItBack) {
