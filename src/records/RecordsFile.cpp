@@ -78,10 +78,6 @@ std::optional<std::string> RecordsFile::defaultPath() {
 }
 
 std::optional<Records> RecordsFile::read(std::ostream& complaints) {
-    const auto refuse = [&](const std::string& why) -> std::optional<Records> {
-        complaints << "movra: " << getPath() << ": " << why << "; this run's games will not be saved\n";
-        return std::nullopt;
-    };
     for (int reading = 1;; ++reading) {
         const UserFile::Contents contents = file.read(maxFileSize);
         switch (contents.found) {
@@ -90,9 +86,9 @@ std::optional<Records> RecordsFile::read(std::ostream& complaints) {
                 known.reset();
                 return Records();
             case UserFile::Found::NotRegular:
-                return refuse("is not a regular file, and is left alone");
+                return refuse("is not a regular file, and is left alone", complaints);
             case UserFile::Found::Unreadable:
-                return refuse("cannot be read" + because(contents.error));
+                return refuse("cannot be read" + because(contents.error), complaints);
             case UserFile::Found::TooLong:
             case UserFile::Found::Text:
                 break;
@@ -104,25 +100,30 @@ std::optional<Records> RecordsFile::read(std::ostream& complaints) {
             known = contents.stamp;
             return records;
         }
-        // Damaged records are kept for whoever wants to mend them, and the
-        // game starts new ones; if they cannot be kept, they are not added to.
         const UserFile::Aside aside = file.keepAside(contents.stamp);
-        switch (aside.result) {
-            case UserFile::Aside::Result::Kept:
-                complaints << "movra: " << getPath() << ": " << problem << "; kept aside as " << aside.name
-                           << ", starting new records\n";
-                // Whatever stands at the path now is another copy's, not yet read.
-                known.reset();
-                return Records();
-            case UserFile::Aside::Result::Changed:
-                if (reading < UserFile::readingsToKeepAside) {
-                    continue;
-                }
-                [[fallthrough]];
-            case UserFile::Aside::Result::Failed:
-                return refuse(problem + " and cannot be kept aside" + because(aside.error));
+        if (aside.result != UserFile::Aside::Result::Changed || reading == UserFile::readingsToKeepAside) {
+            return keptAside(problem, aside, complaints);
         }
     }
+}
+
+// Damaged records are kept for whoever wants to mend them, and the game
+// starts new ones; if they cannot be kept, they are not added to.
+std::optional<Records> RecordsFile::keptAside(const std::string& problem, const UserFile::Aside& aside,
+                                              std::ostream& complaints) {
+    if (aside.result != UserFile::Aside::Result::Kept) {
+        return refuse(problem + " and cannot be kept aside" + because(aside.error), complaints);
+    }
+    complaints << "movra: " << getPath() << ": " << problem << "; kept aside as " << aside.name
+               << ", starting new records\n";
+    // Whatever stands at the path now is another copy's, not yet read.
+    known.reset();
+    return Records();
+}
+
+std::optional<Records> RecordsFile::refuse(const std::string& why, std::ostream& complaints) const {
+    complaints << "movra: " << getPath() << ": " << why << "; this run's games will not be saved\n";
+    return std::nullopt;
 }
 
 bool RecordsFile::changedSinceRead() const { return file.stamp() != known; }
