@@ -33,6 +33,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Reads the settings and writes them back, as a run of the game does:
+// whether the defaults came and the file was written, then what was said.
+std::string readAndWrite(const std::string& path) {
+    SettingsFile settings(path);
+    std::ostringstream complaints;
+    const bool defaults = settings.read(complaints) == WindowSettings();
+    const bool written = settings.write(WindowSettings(), complaints);
+    return std::string(defaults ? "defaults" : "not the defaults") + (written ? ", written\n" : "\n") +
+           complaints.str();
+}
+
 // A folder of its own for each test, removed afterwards.
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -233,16 +244,7 @@ TEST_F(SettingsFileTest, WhatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
         fs::create_directories(folder / "movra");
         file.make(path());
         const auto before = test::snapshot(folder);
-        const std::string said = test::inChild(
-            [&] {
-                SettingsFile settings(path());
-                std::ostringstream complaints;
-                const bool defaults = settings.read(complaints) == WindowSettings();
-                const bool written = settings.write(WindowSettings(), complaints);
-                return std::string(defaults ? "defaults" : "not the defaults") + (written ? ", written\n" : "\n") +
-                       complaints.str();
-            },
-            10);
+        const std::string said = test::inChild([&] { return readAndWrite(path()); }, 10);
         EXPECT_EQ(said, "defaults\nmovra: " + path() + ": " + file.complaint + "\n");
         EXPECT_EQ(test::snapshot(folder), before);
     }
@@ -284,12 +286,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadJustNowIsLeftAloneAndNotWrittenOve
                 (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
                 return std::string("cannot become nobody\n");
             }
-            SettingsFile settings(path());
-            std::ostringstream complaints;
-            const bool defaults = settings.read(complaints) == WindowSettings();
-            const bool written = settings.write(WindowSettings(), complaints);
-            return std::string(defaults ? "defaults" : "not the defaults") + (written ? ", written\n" : "\n") +
-                   complaints.str();
+            return readAndWrite(path());
         });
         close(held);
         EXPECT_EQ(said, "defaults\nmovra: " + path() + ": cannot be read (" + moment.reason +
