@@ -68,7 +68,8 @@ void removeHeld() {
     }
 }
 
-// The signals that end a program unless it handles them, Git's among them.
+// The signals that end a program unless it handles them: those Git cleans
+// up on, and the limit on a file's size, which strikes as a file is written.
 const int endingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ};
 struct sigaction before[NSIG];
 
@@ -90,7 +91,7 @@ bool isOwn(int descriptor) {
     do {
         locked = flock(descriptor, LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
-    // A file system without locks tells no copy whose a file is, and its
+    // On a file system without locks no copy can tell whose a file is: its
     // temporary files are written, and left, as they always were.
     if (locked != 0 && errno == EWOULDBLOCK) {
         return false;
