@@ -1,10 +1,10 @@
 #include "app/SettingsFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <variant>
 
-#include "userfiles/TextLines.h"
 #include "userfiles/UserFolders.h"
 
 namespace kelvo {
@@ -13,7 +13,6 @@ namespace {
 
 const char* const fileName = "/movra/settings.conf";
 const std::string heading = "# Movra remembers its window here, and whether a game pauses when it loses the focus.";
-const std::string pauseKey = "pause-on-focus-loss";
 // A settings file is a few lines; anything longer is not one.
 constexpr std::size_t maxFileSize = 65536;
 
@@ -21,17 +20,77 @@ std::string because(int fault) {
     return std::string(" (") + std::strerror(fault) + ")";
 }
 
-// Reads a whole number that is all digits and within the limits.
-bool readSide(const std::string& text, int low, int high, int& side) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
+// A key whose value is a whole number within limits, as the window's sides.
+struct WholeNumber {
+    int WindowSettings::*value;
+    int low;
+    int high;
+
+    std::string accepted() const {
+        return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
     }
-    const int value = std::stoi(text);
-    if (value < low || value > high) {
-        return false;
+    // All digits and within the limits; no side has more than five digits,
+    // so stoi never overflows.
+    bool take(const std::string& text, WindowSettings& settings) const {
+        if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        const int number = std::stoi(text);
+        if (number < low || number > high) {
+            return false;
+        }
+        settings.*value = number;
+        return true;
     }
-    side = value;
-    return true;
+    // Brought within the limits, so that what is written is always read back.
+    std::string written(const WindowSettings& settings) const {
+        return std::to_string(std::clamp(settings.*value, low, high));
+    }
+};
+
+struct YesOrNo {
+    bool WindowSettings::*value;
+
+    std::string accepted() const { return "yes or no"; }
+    bool take(const std::string& text, WindowSettings& settings) const {
+        if (text != "yes" && text != "no") {
+            return false;
+        }
+        settings.*value = text == "yes";
+        return true;
+    }
+    std::string written(const WindowSettings& settings) const { return settings.*value ? "yes" : "no"; }
+};
+
+// One of the game's own keys: the values it accepts and where the settings
+// hold it, which gives its default, the value the settings start with, and
+// how it is written.
+struct Key {
+    const char* name;
+    std::variant<WholeNumber, YesOrNo> rule;
+
+    std::string accepted() const {
+        return std::visit([](const auto& kind) { return kind.accepted(); }, rule);
+    }
+    bool take(const std::string& text, WindowSettings& settings) const {
+        return std::visit([&](const auto& kind) { return kind.take(text, settings); }, rule);
+    }
+    std::string written(const WindowSettings& settings) const {
+        return std::visit([&](const auto& kind) { return kind.written(settings); }, rule);
+    }
+};
+
+// The game's keys, in the order it writes them.
+const Key keys[] = {
+    {"width", WholeNumber{&WindowSettings::width, SettingsFile::minWidth, SettingsFile::maxSide}},
+    {"height", WholeNumber{&WindowSettings::height, SettingsFile::minHeight, SettingsFile::maxSide}},
+    {"fullscreen", YesOrNo{&WindowSettings::fullscreen}},
+    {"pause-on-focus-loss", YesOrNo{&WindowSettings::pauseOnFocusLoss}},
+};
+
+const Key* keyNamed(const std::string& name) {
+    const auto found = std::find_if(std::begin(keys), std::end(keys), [&](const Key& key) { return name == key.name; });
+    return found == std::end(keys) ? nullptr : &*found;
 }
 
 std::string trimmed(const std::string& text) {
@@ -48,50 +107,35 @@ bool isKey(const std::string& key) {
     return !key.empty() && key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_.") == std::string::npos;
 }
 
-enum class Reading { Understood, BadValue, UnknownKey };
+struct Setting {
+    std::string key;
+    std::string value;
+};
 
-// Takes one setting into the settings, or says why it could not.
-Reading understand(const std::string& key, const std::string& value, WindowSettings& settings) {
-    if (key == "width") {
-        return readSide(value, SettingsFile::minWidth, SettingsFile::maxSide, settings.width) ? Reading::Understood
-                                                                                              : Reading::BadValue;
+std::optional<Setting> settingOf(const TextLines::Line& line) {
+    const auto equals = line.text.find('=');
+    if (line.isComment() || equals == std::string::npos) {
+        return std::nullopt;
     }
-    if (key == "height") {
-        return readSide(value, SettingsFile::minHeight, SettingsFile::maxSide, settings.height) ? Reading::Understood
-                                                                                                : Reading::BadValue;
+    const std::string key = trimmed(line.text.substr(0, equals));
+    if (!isKey(key)) {
+        return std::nullopt;
     }
-    if (key == "fullscreen" || key == pauseKey) {
-        if (value != "yes" && value != "no") {
-            return Reading::BadValue;
-        }
-        (key == pauseKey ? settings.pauseOnFocusLoss : settings.fullscreen) = value == "yes";
-        return Reading::Understood;
-    }
-    return Reading::UnknownKey;
+    return Setting{key, trimmed(line.text.substr(equals + 1))};
 }
 
-// What a bad value is taken for, as the file would say it.
-std::string defaultOf(const std::string& key) {
-    const WindowSettings defaults;
-    if (key == "width") {
-        return std::to_string(defaults.width);
+// What makes a file no settings file; nothing when it is one.
+std::string damageOf(const UserFile::Contents& contents) {
+    if (contents.found == UserFile::Found::TooLong) {
+        return "is far too long";
     }
-    if (key == "height") {
-        return std::to_string(defaults.height);
-    }
-    return (key == pauseKey ? defaults.pauseOnFocusLoss : defaults.fullscreen) ? "yes" : "no";
-}
-
-std::string ruleOf(const std::string& key) {
-    if (key == "width") {
-        return "a whole number from " + std::to_string(SettingsFile::minWidth) + " to " +
-               std::to_string(SettingsFile::maxSide);
-    }
-    if (key == "height") {
-        return "a whole number from " + std::to_string(SettingsFile::minHeight) + " to " +
-               std::to_string(SettingsFile::maxSide);
-    }
-    return "yes or no";
+    // A line of its own that is not understood is the player's to mend; a
+    // file with no setting in it at all, or no text, is something else that
+    // took its name.
+    const std::vector<TextLines::Line> lines = TextLines::of(contents.text);
+    const bool anyComment = std::any_of(lines.begin(), lines.end(), [](const auto& line) { return line.isComment(); });
+    const bool anySetting = std::any_of(lines.begin(), lines.end(), [](const auto& line) { return settingOf(line); });
+    return contents.text.find('\0') != std::string::npos || (!anyComment && !anySetting) ? "is not a settings file" : "";
 }
 
 }  // namespace
@@ -101,86 +145,92 @@ std::optional<std::string> SettingsFile::defaultPath() {
 }
 
 WindowSettings SettingsFile::read(std::ostream& complaints) {
-    const WindowSettings defaults;
     keptLines.clear();
     leftAlone = false;
-    const auto say = [&](const std::string& what) { complaints << "movra: " << getPath() << ": " << what << "\n"; };
-    // Whatever cannot be taken in is kept for the player, beside the file
-    // or where it is; never written over unread.
-    const auto notASettingsFile = [&](const std::string& why) {
-        if (const auto keptAs = file.keepAside()) {
-            say(why + "; kept aside as " + *keptAs + ", starting with the defaults");
-        } else {
-            const int fault = errno;
-            say(why + " and cannot be kept aside" + because(fault) +
-                "; starting with the defaults, and the window is not remembered");
-            leftAlone = true;
+    // What a copy killed as it wrote the file left is the game's own, and
+    // goes without a word.
+    file.removeStaleTemporaries();
+    for (int reading = 1;; ++reading) {
+        const UserFile::Contents contents = file.read(maxFileSize);
+        switch (contents.found) {
+            case UserFile::Found::Missing:
+                // No file is what every first run finds; that needs no word.
+                return WindowSettings();
+            case UserFile::Found::NotRegular:
+                return leaveAlone("is not a regular file", complaints);
+            case UserFile::Found::Unreadable:
+                // Held by another copy a while, or closed to the player, it
+                // may well be a good file: only what was read can be judged.
+                return leaveAlone("cannot be read" + because(contents.error), complaints);
+            case UserFile::Found::TooLong:
+            case UserFile::Found::Text:
+                break;
         }
-        return defaults;
-    };
-    const UserFile::Contents contents = file.read(maxFileSize);
-    switch (contents.found) {
-        case UserFile::Found::Missing:
-            // No file is what every first run finds; that needs no word.
-            return defaults;
-        case UserFile::Found::NotRegular:
-            say("is not a regular file; starting with the defaults, and it is left alone");
-            leftAlone = true;
-            return defaults;
-        case UserFile::Found::Unreadable:
-            return notASettingsFile("cannot be read" + because(contents.error));
-        case UserFile::Found::TooLong:
-            return notASettingsFile("is far too long");
-        case UserFile::Found::Text:
-            break;
+        if (contents.text.empty()) {
+            say("is empty; starting with the defaults", complaints);
+            return WindowSettings();
+        }
+        const std::string damage = damageOf(contents);
+        if (damage.empty()) {
+            return takeIn(TextLines::of(contents.text), complaints);
+        }
+        const UserFile::Aside aside = file.keepAside(contents.stamp);
+        if (aside.result != UserFile::Aside::Result::Changed || reading == UserFile::readingsToKeepAside) {
+            return keptAside(damage, aside, complaints);
+        }
     }
-    if (contents.text.empty()) {
-        say("is empty; starting with the defaults");
-        return defaults;
-    }
-    const std::vector<TextLines::Line> lines = TextLines::of(contents.text);
-    const auto isSetting = [](const TextLines::Line& line) {
-        const auto equals = line.text.find('=');
-        return !line.isComment() && equals != std::string::npos && isKey(trimmed(line.text.substr(0, equals)));
-    };
-    // A line of its own that is not understood is the player's to mend; a
-    // file with no setting in it at all, or no text, is something else that
-    // took its name.
-    const bool anyComment = std::any_of(lines.begin(), lines.end(), [](const auto& line) { return line.isComment(); });
-    if (contents.text.find('\0') != std::string::npos ||
-        (!anyComment && std::none_of(lines.begin(), lines.end(), isSetting))) {
-        return notASettingsFile("is not a settings file");
-    }
+}
+
+WindowSettings SettingsFile::takeIn(const std::vector<TextLines::Line>& lines, std::ostream& complaints) {
     WindowSettings settings;
     for (const TextLines::Line& line : lines) {
         const std::string where = "line " + std::to_string(line.number) + " ";
-        if (line.isComment()) {
-            if (line.text != heading) {
-                keptLines.push_back(line.text);
+        const std::optional<Setting> setting = settingOf(line);
+        const Key* key = setting ? keyNamed(setting->key) : nullptr;
+        if (key != nullptr) {
+            if (!key->take(setting->value, settings)) {
+                say(where + "gives " + key->name + " a value that is not " + key->accepted() + "; using its default, " +
+                        key->written(WindowSettings()),
+                    complaints);
             }
             continue;
         }
-        if (!isSetting(line)) {
-            say(where + "is not a setting (key=value); it is kept as it stands");
-            keptLines.push_back(line.text);
-            continue;
+        if (setting) {
+            say(where + "has a setting this version does not know, " + setting->key + "; it is kept as it stands",
+                complaints);
+        } else if (!line.isComment()) {
+            say(where + "is not a setting (key=value); it is kept as it stands", complaints);
         }
-        const auto equals = line.text.find('=');
-        const std::string key = trimmed(line.text.substr(0, equals));
-        switch (understand(key, trimmed(line.text.substr(equals + 1)), settings)) {
-            case Reading::Understood:
-                break;
-            case Reading::BadValue:
-                say(where + "gives " + key + " a value that is not " + ruleOf(key) + "; using its default, " +
-                    defaultOf(key));
-                break;
-            case Reading::UnknownKey:
-                say(where + "has a setting this version does not know, " + key + "; it is kept as it stands");
-                keptLines.push_back(line.text);
-                break;
+        // The heading is the game's own, and written anew.
+        if (line.text != heading) {
+            keptLines.push_back(line.text);
         }
     }
     return settings;
+}
+
+// Whatever cannot be taken in is kept for the player, beside the file or
+// where it is; never written over unread.
+WindowSettings SettingsFile::keptAside(const std::string& why, const UserFile::Aside& aside, std::ostream& complaints) {
+    if (aside.result == UserFile::Aside::Result::Kept) {
+        say(why + "; kept aside as " + aside.name + ", starting with the defaults", complaints);
+    } else {
+        say(why + " and cannot be kept aside" + because(aside.error) +
+                "; starting with the defaults, and the window is not remembered",
+            complaints);
+        leftAlone = true;
+    }
+    return WindowSettings();
+}
+
+WindowSettings SettingsFile::leaveAlone(const std::string& why, std::ostream& complaints) {
+    say(why + "; starting with the defaults, and it is left alone", complaints);
+    leftAlone = true;
+    return WindowSettings();
+}
+
+void SettingsFile::say(const std::string& what, std::ostream& complaints) const {
+    complaints << "movra: " << getPath() << ": " << what << "\n";
 }
 
 bool SettingsFile::write(const WindowSettings& settings, std::ostream& complaints) const {
@@ -189,14 +239,13 @@ bool SettingsFile::write(const WindowSettings& settings, std::ostream& complaint
         return false;
     }
     const auto complain = [&](const std::string& why) {
-        complaints << "movra: " << getPath() << ": " << why << "; the window is not remembered\n";
+        say(why + "; the window is not remembered", complaints);
         return false;
     };
-    std::string text = heading + "\n" +
-                       "width=" + std::to_string(std::clamp(settings.width, minWidth, maxSide)) + "\n" +
-                       "height=" + std::to_string(std::clamp(settings.height, minHeight, maxSide)) + "\n" +
-                       "fullscreen=" + (settings.fullscreen ? "yes" : "no") + "\n" +
-                       pauseKey + "=" + (settings.pauseOnFocusLoss ? "yes" : "no") + "\n";
+    std::string text = heading + "\n";
+    for (const Key& key : keys) {
+        text += key.name + ("=" + key.written(settings)) + "\n";
+    }
     for (const std::string& line : keptLines) {
         text += line + "\n";
     }

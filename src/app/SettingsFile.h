@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/WindowSettings.h"
+#include "userfiles/TextLines.h"
 #include "userfiles/UserFile.h"
 
 namespace kelvo {
@@ -19,8 +20,9 @@ namespace kelvo {
 // Every line the game does not own, a key of a newer version, a typo or
 // the player's comment, is written back as it stood. A file that is not a
 // settings file at all is kept aside, as a damaged records file is; one
-// that is not a regular file, or cannot be kept aside, is never written
-// over. Writing replaces the file whole or leaves it as it was.
+// that cannot be read, is not a regular file, or cannot be kept aside, is
+// left alone and not written over that run. Writing replaces the file whole
+// or leaves it as it was.
 class SettingsFile {
 public:
     static constexpr int minWidth = 300;
@@ -40,6 +42,14 @@ public:
     bool write(const WindowSettings& settings, std::ostream& complaints) const;
 
 private:
+    // Each line's setting into the settings, or its one-line complaint; the
+    // lines that are not the game's own are kept.
+    WindowSettings takeIn(const std::vector<TextLines::Line>& lines, std::ostream& complaints);
+    // The defaults, with the file kept aside, or left alone, and why.
+    WindowSettings keptAside(const std::string& why, const UserFile::Aside& aside, std::ostream& complaints);
+    WindowSettings leaveAlone(const std::string& why, std::ostream& complaints);
+    void say(const std::string& what, std::ostream& complaints) const;
+
     UserFile file;
     // The lines read that are not the game's own, in the file's order.
     std::vector<std::string> keptLines;

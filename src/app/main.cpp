@@ -9,6 +9,7 @@
 #include "app/PixelMemory.h"
 #include "app/SettingsFile.h"
 #include "records/RecordsFile.h"
+#include "userfiles/TemporaryFile.h"
 #include "userfiles/UserFolders.h"
 
 namespace {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     }
 
     kelvo::UserFolders::dropRelative();
+    kelvo::TemporaryFile::removeWhenTheGameEnds();
     kelvo::PixelMemory::install();
     std::optional<kelvo::SettingsFile> settingsFile;
     if (auto path = kelvo::SettingsFile::defaultPath()) {

@@ -1,7 +1,6 @@
 #include "records/RecordsFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <iterator>
 
@@ -79,45 +78,52 @@ std::optional<std::string> RecordsFile::defaultPath() {
 }
 
 std::optional<Records> RecordsFile::read(std::ostream& complaints) {
-    const auto refuse = [&](const std::string& why) -> std::optional<Records> {
-        complaints << "movra: " << getPath() << ": " << why << "; this run's games will not be saved\n";
-        return std::nullopt;
-    };
-    // Damaged records are kept for whoever wants to mend them, and the game
-    // starts new ones; if they cannot be kept, they are not added to.
-    const auto damaged = [&](const std::string& why) -> std::optional<Records> {
-        const auto keptAs = file.keepAside();
-        if (!keptAs) {
-            const int fault = errno;
-            return refuse(why + " and cannot be kept aside" + because(fault));
+    for (int reading = 1;; ++reading) {
+        const UserFile::Contents contents = file.read(maxFileSize);
+        switch (contents.found) {
+            case UserFile::Found::Missing:
+                // No file is what every first run finds; that needs no word.
+                known.reset();
+                return Records();
+            case UserFile::Found::NotRegular:
+                return refuse("is not a regular file, and is left alone", complaints);
+            case UserFile::Found::Unreadable:
+                return refuse("cannot be read" + because(contents.error), complaints);
+            case UserFile::Found::TooLong:
+            case UserFile::Found::Text:
+                break;
         }
-        complaints << "movra: " << getPath() << ": " << why << "; kept aside as " << *keptAs
-                   << ", starting new records\n";
-        known = file.stamp();
-        return Records();
-    };
-    const UserFile::Contents contents = file.read(maxFileSize);
-    switch (contents.found) {
-        case UserFile::Found::Missing:
-            // No file is what every first run finds; that needs no word.
-            known.reset();
-            return Records();
-        case UserFile::Found::NotRegular:
-            return refuse("is not a regular file, and is left alone");
-        case UserFile::Found::Unreadable:
-            return refuse("cannot be read" + because(contents.error));
-        case UserFile::Found::TooLong:
-            return damaged("is far too long");
-        case UserFile::Found::Text:
-            break;
+        Records records;
+        const std::string problem =
+            contents.found == UserFile::Found::TooLong ? "is far too long" : firstProblem(contents.text, records);
+        if (problem.empty()) {
+            known = contents.stamp;
+            return records;
+        }
+        const UserFile::Aside aside = file.keepAside(contents.stamp);
+        if (aside.result != UserFile::Aside::Result::Changed || reading == UserFile::readingsToKeepAside) {
+            return keptAside(problem, aside, complaints);
+        }
     }
-    Records records;
-    const std::string problem = firstProblem(contents.text, records);
-    if (!problem.empty()) {
-        return damaged(problem);
+}
+
+// Damaged records are kept for whoever wants to mend them, and the game
+// starts new ones; if they cannot be kept, they are not added to.
+std::optional<Records> RecordsFile::keptAside(const std::string& problem, const UserFile::Aside& aside,
+                                              std::ostream& complaints) {
+    if (aside.result != UserFile::Aside::Result::Kept) {
+        return refuse(problem + " and cannot be kept aside" + because(aside.error), complaints);
     }
-    known = contents.stamp;
-    return records;
+    complaints << "movra: " << getPath() << ": " << problem << "; kept aside as " << aside.name
+               << ", starting new records\n";
+    // Whatever stands at the path now is another copy's, not yet read.
+    known.reset();
+    return Records();
+}
+
+std::optional<Records> RecordsFile::refuse(const std::string& why, std::ostream& complaints) const {
+    complaints << "movra: " << getPath() << ": " << why << "; this run's games will not be saved\n";
+    return std::nullopt;
 }
 
 bool RecordsFile::changedSinceRead() const { return file.stamp() != known; }

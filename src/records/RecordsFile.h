@@ -34,10 +34,12 @@ public:
 
     const std::string& getPath() const { return file.getPath(); }
     // No file is a first run and gives empty records quietly. A damaged file
-    // is kept aside beside it, under a name no other file has, and gives
-    // empty records. Nothing means the file could not be read, or not kept
-    // aside, or is not a file at all: the game plays on without adding to it
-    // this run.
+    // is kept aside beside it as it was read, under a name no other file
+    // has, and gives empty records; one another copy changes meanwhile is
+    // read again, so that a game it adds goes to the records that follow
+    // and never into the damaged file. Nothing means the file could not be
+    // read, or not kept aside, or is not a file at all: the game plays on
+    // without adding to it this run.
     std::optional<Records> read(std::ostream& complaints);
     // Whether anything but this copy has changed the file since it was last
     // read here.
@@ -46,6 +48,11 @@ public:
     bool add(const GameResult& game, std::ostream& complaints);
 
 private:
+    // Empty records with the damaged file kept aside, or nothing, and why.
+    std::optional<Records> keptAside(const std::string& problem, const UserFile::Aside& aside,
+                                     std::ostream& complaints);
+    std::optional<Records> refuse(const std::string& why, std::ostream& complaints) const;
+
     UserFile file;
     // The file as this copy last knew it; nothing when there was none.
     std::optional<UserFile::Stamp> known;

@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstdio>
-#include <random>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "userfiles/TemporaryFile.h"
 
 namespace kelvo {
 
@@ -21,6 +21,9 @@ constexpr int maxLinks = 40;
 // A copy holds the lock for one line and its sync; one that holds it far
 // longer has stopped, and is not waited for without end.
 constexpr auto lockPatience = std::chrono::seconds(2);
+// Each new attempt means another copy took the file away within the moment
+// this one looked at it; copies do that only to a damaged file, once.
+constexpr int placeAttempts = 8;
 
 UserFile::Stamp stampOf(const struct stat& status) {
     return {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
@@ -137,23 +140,68 @@ bool lock(int descriptor, int kind) {
     return true;
 }
 
-// A temporary file beside the one it will replace. Created with 0666, it
-// gets what the umask leaves, as every new file of the player's does.
-int makeTemporary(const std::string& beside, std::string& name) {
-    std::random_device seed;
-    std::mt19937 pick(seed());
-    const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = beside + ".";
-        for (int letter = 0; letter < 6; ++letter) {
-            name += letters[pick() % (sizeof letters - 1)];
+// Whether the open file is still the one the name leads to: another copy
+// may have kept it aside, or replaced it, while this one waited for it.
+bool isAt(int descriptor, const std::string& name) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(descriptor, &opened) == 0 && lstat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// Opens the file a line is added to, made if need be, under its lock. A
+// file that another copy took away while this one waited for the lock is
+// let go for the one that now stands at its name.
+UserFile::Outcome openLocked(const std::string& path, std::string& target, int& descriptor) {
+    for (int attempt = 0; attempt < placeAttempts; ++attempt) {
+        struct stat status {};
+        bool existed = false;
+        if (const UserFile::Outcome refused = placeOf(path, target, status, existed);
+            refused.fault != UserFile::Fault::Nothing) {
+            return refused;
         }
-        const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (descriptor >= 0 || errno != EEXIST) {
-            return descriptor;
+        descriptor = open(target.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        if (descriptor < 0) {
+            return {UserFile::Fault::Write, errno};
+        }
+        UserFile::Outcome refused;
+        if (fstat(descriptor, &status) != 0) {
+            refused = {UserFile::Fault::Write, errno};
+        } else if (!S_ISREG(status.st_mode)) {
+            refused = {UserFile::Fault::NotRegular, 0};
+        } else if (!lock(descriptor, LOCK_EX)) {
+            refused = {UserFile::Fault::Write, EWOULDBLOCK};
+        } else if (isAt(descriptor, target)) {
+            return {};
+        }
+        close(descriptor);
+        descriptor = -1;
+        if (refused.fault != UserFile::Fault::Nothing) {
+            return refused;
         }
     }
-    return -1;
+    return {UserFile::Fault::Write, EAGAIN};
+}
+
+// Writes the text to a temporary file beside the target, with the mode of
+// the file it replaces, and renames it over the target. Its descriptor is
+// closed only once it has its place, which keeps it locked till then; the
+// sync has told of any write that failed.
+UserFile::Outcome writeInPlace(const std::string& target, const std::string& text, const struct stat* replaced) {
+    TemporaryFile temporary(target);
+    const int descriptor = temporary.getDescriptor();
+    if (descriptor < 0) {
+        return {UserFile::Fault::Write, temporary.getError()};
+    }
+    // The new file takes the old one's place in one step, or not at all.
+    if (!writeAll(descriptor, text) || (replaced && fchmod(descriptor, replaced->st_mode & 07777) != 0) ||
+        fsync(descriptor) != 0 || !temporary.takePlace()) {
+        return {UserFile::Fault::Write, errno};
+    }
+    if (!syncFolder(folderOf(target))) {
+        return {UserFile::Fault::Sync, errno};
+    }
+    return {};
 }
 
 }  // namespace
@@ -227,6 +275,12 @@ std::optional<UserFile::Stamp> UserFile::stamp() const {
     return stampOf(status);
 }
 
+void UserFile::removeStaleTemporaries() const {
+    if (const auto target = linkTarget(path)) {
+        TemporaryFile::removeStale(*target);
+    }
+}
+
 UserFile::Outcome UserFile::replace(const std::string& text) const {
     std::string target;
     struct stat status {};
@@ -234,62 +288,36 @@ UserFile::Outcome UserFile::replace(const std::string& text) const {
     if (const Outcome refused = placeOf(path, target, status, existed); refused.fault != Fault::Nothing) {
         return refused;
     }
-    const std::string folder = folderOf(target);
-    std::string temporary;
-    const int descriptor = makeTemporary(target, temporary);
-    if (descriptor < 0) {
-        return {Fault::Write, errno};
+    // The old file's lock is held until the new one has its name, so that a
+    // copy keeping the old one aside finds it replaced. One closed to the
+    // player's reading is replaced all the same, as it always was.
+    const int old = existed ? open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW) : -1;
+    if (old >= 0 && !lock(old, LOCK_EX)) {
+        close(old);
+        return {Fault::Write, EWOULDBLOCK};
     }
-    int fault = 0;
-    if (!writeAll(descriptor, text) || (existed && fchmod(descriptor, status.st_mode & 07777) != 0) ||
-        fsync(descriptor) != 0) {
-        fault = errno;
+    const Outcome written = writeInPlace(target, text, existed ? &status : nullptr);
+    if (old >= 0) {
+        close(old);
     }
-    if (close(descriptor) != 0 && fault == 0) {
-        fault = errno;
-    }
-    // The new file takes the old one's place in one step, or not at all.
-    if (fault == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        fault = errno;
-    }
-    if (fault != 0) {
-        unlink(temporary.c_str());
-        return {Fault::Write, fault};
-    }
-    if (!syncFolder(folder)) {
-        return {Fault::Sync, errno};
-    }
-    return {};
+    return written;
 }
 
 UserFile::Outcome UserFile::append(const std::string& line, const std::string& heading, std::size_t limit,
                                    std::optional<Stamp>& stamp) const {
     std::string target;
-    struct stat status {};
-    bool existed = false;
-    if (const Outcome refused = placeOf(path, target, status, existed); refused.fault != Fault::Nothing) {
+    int descriptor = -1;
+    if (const Outcome refused = openLocked(path, target, descriptor); refused.fault != Fault::Nothing) {
         return refused;
     }
     const std::string folder = folderOf(target);
-    const int descriptor = open(target.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
-        return {Fault::Write, errno};
-    }
     const auto finish = [descriptor](Outcome outcome) {
         close(descriptor);
         return outcome;
     };
-    if (fstat(descriptor, &status) != 0) {
-        return finish({Fault::Write, errno});
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return finish({Fault::NotRegular, 0});
-    }
-    if (!lock(descriptor, LOCK_EX)) {
-        return finish({Fault::Write, EWOULDBLOCK});
-    }
     // Only under the lock is the end of the file where this line goes. The
     // file is open for reading too, to see how its last line ends.
+    struct stat status {};
     fstat(descriptor, &status);
     const off_t size = status.st_size;
     const bool wasKnown = size == 0 ? !stamp || stamp->size == 0 : stamp && *stamp == stampOf(status);
@@ -325,12 +353,29 @@ UserFile::Outcome UserFile::append(const std::string& line, const std::string& h
     return finish({});
 }
 
-std::optional<std::string> UserFile::keepAside() const {
+UserFile::Aside UserFile::keepAside(const Stamp& judged) const {
     // Through a link, the file it points to is kept aside in its own folder,
     // and the link stays where the player made it.
     const auto target = linkTarget(path);
     if (!target) {
-        return std::nullopt;
+        return {Aside::Result::Failed, "", errno};
+    }
+    const int descriptor = open(target->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0) {
+        return errno == ENOENT ? Aside{Aside::Result::Changed, "", EAGAIN} : Aside{Aside::Result::Failed, "", errno};
+    }
+    const auto finish = [descriptor](Aside aside) {
+        close(descriptor);
+        return aside;
+    };
+    // Under the lock no copy adds to the file or replaces it, so a line is
+    // added either to the file as judged, before, or to the next, after.
+    if (!lock(descriptor, LOCK_EX)) {
+        return finish({Aside::Result::Failed, "", EWOULDBLOCK});
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || stampOf(status) != judged || !isAt(descriptor, *target)) {
+        return finish({Aside::Result::Changed, "", EAGAIN});
     }
     // Linking first means a kept file is never replaced: the link fails
     // where the name is taken, and the next name is tried.
@@ -338,15 +383,14 @@ std::optional<std::string> UserFile::keepAside() const {
         const std::string name = *target + ".damaged" + (number == 1 ? "" : "-" + std::to_string(number));
         if (link(target->c_str(), name.c_str()) == 0) {
             if (unlink(target->c_str()) == 0) {
-                return name;
+                return finish({Aside::Result::Kept, name, 0});
             }
             const int fault = errno;
             unlink(name.c_str());
-            errno = fault;
-            return std::nullopt;
+            return finish({Aside::Result::Failed, "", fault});
         }
         if (errno != EEXIST) {
-            return std::nullopt;
+            return finish({Aside::Result::Failed, "", errno});
         }
     }
 }

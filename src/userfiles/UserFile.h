@@ -59,24 +59,45 @@ public:
     // Makes the file's folders as mkdir -p does, writes the text to a
     // temporary file beside it, syncs it and renames it over the file, then
     // syncs the folder. Until the rename the old file stays as it was, and
-    // a temporary file that failed is removed.
+    // a temporary file that failed is removed. The old file's lock is held
+    // meanwhile, so that no copy keeps the new one aside for the old.
     Outcome replace(const std::string& text) const;
 
+    // Removes the temporary files that copies killed while they replaced
+    // the file left beside it; those of copies writing now stay.
+    void removeStaleTemporaries() const;
+
     // Adds one line at the end, in one write under a lock that every copy
-    // takes: lines of copies writing at once never mix. It is synced once
-    // the lock is given up. A new or empty file
-    // begins with the heading. A file whose last line lacks its end gets
-    // one first. A line that would take the file past the limit is refused;
-    // one cut short by a full disk is taken back. When the file was in the
-    // state given before the line was added, its state after comes back in
-    // the stamp, so the caller knows it has read everything in the file.
+    // takes: lines of copies writing at once never mix. A file another copy
+    // takes away while this one waits for the lock is let go for the one
+    // then at the path. The line is synced once the lock is given up. A new
+    // or empty file begins with the heading. A file whose last line lacks
+    // its end gets one first. A line that would take the file past the
+    // limit is refused; one cut short by a full disk is taken back. When the
+    // file was in the state given before the line was added, its state after
+    // comes back in the stamp, so the caller knows it has read everything in
+    // the file.
     Outcome append(const std::string& line, const std::string& heading, std::size_t limit,
                    std::optional<Stamp>& stamp) const;
 
-    // Gives the file a name of its own in its folder, under which it is kept
-    // unchanged, and returns that name; nothing, with errno set, when it
-    // cannot be kept aside.
-    std::optional<std::string> keepAside() const;
+    // What became of a file to be kept aside: kept under a name of its own;
+    // changed by another copy since it was judged, or taken away, and so to
+    // be read and judged again (EAGAIN); or not kept, with the error number.
+    struct Aside {
+        enum class Result { Kept, Changed, Failed };
+        Result result = Result::Failed;
+        std::string name;
+        int error = 0;
+    };
+    // A file that another copy changes between its reading and its keeping
+    // aside is read and judged again, this many times at most.
+    static constexpr int readingsToKeepAside = 8;
+
+    // Gives the file, in the state it was judged in, a name of its own in
+    // its folder, under which it is kept unchanged. It takes the lock that
+    // every write takes, so that no line of another copy lands in the file
+    // after it was judged.
+    Aside keepAside(const Stamp& judged) const;
 
 private:
     std::string path;

@@ -5,12 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/SettingsFile.h"
 #include "support/FolderSnapshot.h"
@@ -27,6 +32,17 @@ void PrintTo(const WindowSettings& settings, std::ostream* out) {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Reads the settings and writes them back, as a run of the game does:
+// whether the defaults came and the file was written, then what was said.
+std::string readAndWrite(const std::string& path) {
+    SettingsFile settings(path);
+    std::ostringstream complaints;
+    const bool defaults = settings.read(complaints) == WindowSettings();
+    const bool written = settings.write(WindowSettings(), complaints);
+    return std::string(defaults ? "defaults" : "not the defaults") + (written ? ", written\n" : "\n") +
+           complaints.str();
+}
 
 // A folder of its own for each test, removed afterwards.
 class SettingsFileTest : public ::testing::Test {
@@ -220,8 +236,7 @@ TEST_F(SettingsFileTest, WhatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
         // Opening a link to itself fails for anyone, root included, and
         // there is no file to keep aside.
         {"a link to itself", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
-         "cannot be read (Too many levels of symbolic links) and cannot be kept aside (Too many levels of symbolic "
-         "links); starting with the defaults, and the window is not remembered"},
+         "cannot be read (Too many levels of symbolic links); starting with the defaults, and it is left alone"},
     };
     for (const Unreadable& file : unreadable) {
         SCOPED_TRACE(file.what);
@@ -229,19 +244,67 @@ TEST_F(SettingsFileTest, WhatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
         fs::create_directories(folder / "movra");
         file.make(path());
         const auto before = test::snapshot(folder);
-        const std::string said = test::inChild(
-            [&] {
-                SettingsFile settings(path());
-                std::ostringstream complaints;
-                const bool defaults = settings.read(complaints) == WindowSettings();
-                const bool written = settings.write(WindowSettings(), complaints);
-                return std::string(defaults ? "defaults" : "not the defaults") + (written ? ", written\n" : "\n") +
-                       complaints.str();
-            },
-            10);
+        const std::string said = test::inChild([&] { return readAndWrite(path()); }, 10);
         EXPECT_EQ(said, "defaults\nmovra: " + path() + ": " + file.complaint + "\n");
         EXPECT_EQ(test::snapshot(folder), before);
     }
+}
+
+// A file that cannot be read just now, held by another copy for longer
+// than the game waits or closed to the player, may be a good one: it is
+// left as it is, never kept aside, and not written over this run.
+TEST_F(SettingsFileTest, AFileThatCannotBeReadJustNowIsLeftAloneAndNotWrittenOver) {
+    struct Moment {
+        const char* what;
+        bool heldByAnotherCopy;
+        bool readByNobody;
+        const char* reason;
+    };
+    const Moment moments[] = {
+        {"held by another copy", true, false, "Resource temporarily unavailable"},
+        {"without leave to read", false, true, "Permission denied"},
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.what);
+        fs::remove_all(folder / "movra");
+        put("width=1600\nheight=800\n");
+        const auto open = fs::perms::owner_all | fs::perms::others_exec;
+        fs::permissions(folder, open);
+        fs::permissions(folder / "movra", open);
+        fs::permissions(path(), moment.readByNobody ? fs::perms::none : fs::perms::owner_read | fs::perms::owner_write);
+        // The lock belongs to this open file, which the child shares: the
+        // child's own opening of the file meets it.
+        const int held = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        if (moment.heldByAnotherCopy) {
+            ASSERT_EQ(flock(held, LOCK_EX), 0);
+        }
+        const auto before = test::snapshot(folder);
+        const std::string said = test::inChild([&] {
+            // Root reads whatever the permissions say.
+            if (moment.readByNobody && geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+                return std::string("cannot become nobody\n");
+            }
+            return readAndWrite(path());
+        });
+        close(held);
+        EXPECT_EQ(said, "defaults\nmovra: " + path() + ": cannot be read (" + moment.reason +
+                            "); starting with the defaults, and it is left alone\n");
+        EXPECT_EQ(test::snapshot(folder), before);
+    }
+}
+
+// A copy killed as it wrote the settings left its temporary file; the
+// game's own, it goes without a word as the settings are read.
+TEST_F(SettingsFileTest, ReadingRemovesTheTemporaryFileOfACopyKilledAsItWrote) {
+    put("width=1600\nheight=800\n");
+    std::ofstream(path() + ".writing-k1ll3d") << "width=16";
+    std::ostringstream complaints;
+    EXPECT_EQ(SettingsFile(path()).read(complaints).width, 1600);
+    EXPECT_EQ(complaints.str(), "");
+    EXPECT_EQ(test::snapshot(folder / "movra"),
+              (std::map<std::string, std::string>{{"settings.conf", "width=1600\nheight=800\n"}}));
 }
 
 TEST_F(SettingsFileTest, WritesTheWholeFileInFoldersItMakesAndReadsItBack) {

@@ -1,11 +1,14 @@
 """The player's own files through the real binary: records that two copies
 of the game share without losing a game, settings read key by key with the
 player's own lines kept, links and file modes left as the player arranged
-them, a FIFO or a folder in a file's place, and relative folder variables
-that would make folders beside the program."""
+them, a FIFO or a folder in a file's place, relative folder variables that
+would make folders beside the program, and no temporary file left behind by
+a game ended as it writes."""
+import fcntl
 import os
 import re
 import shutil
+import signal
 import stat
 import tempfile
 import time
@@ -476,6 +479,93 @@ class RelativeFolders(PlayerFilesTestCase):
                 else:
                     data_home = env["XDG_DATA_HOME"]
                 self.assertEqual(len(recorded(data_home)), 1, "the game was not recorded")
+
+
+# The window the harness looks for the menu in, as a player left it.
+SETTINGS = "width=1200\nheight=600\nfullscreen=no\n"
+# The sound library's PulseAudio client makes shared memory as it starts,
+# which the limit on a file's size would forbid first; without it, the first
+# file the game writes is its settings, as it closes.
+NO_SHARED_SOUND_MEMORY = "enable-shm = no\nautospawn = no\n"
+
+
+def beside(path):
+    """What stands in the file's folder beside it."""
+    return sorted(name for name in os.listdir(os.path.dirname(path)) if name != os.path.basename(path))
+
+
+# The game run so that the kernel kills it outright as it renames a file, as
+# a power cut would: the temporary file it wrote stays, not yet in its
+# place. Its settings are the only file it renames, with the drawing
+# library's cache of shaders turned off.
+KILLED_AT_RENAME = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2",
+                    "-e", "inject=rename,renameat,renameat2:signal=SIGKILL", harness.GAME]
+NO_SHADER_CACHE = {"MESA_SHADER_CACHE_DISABLE": "true"}
+
+
+class UnfinishedWrites(PlayerFilesTestCase):
+    """The settings are written to a temporary file beside them, which then
+    takes their place; a game ended before that leaves nothing behind."""
+
+    def test_a_signal_that_ends_a_run_leaves_the_settings_as_they_were_and_nothing_beside(self):
+        for ending in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(ending.name), tempfile.TemporaryDirectory() as config:
+                path = settings_path(config)
+                write_text(path, SETTINGS)
+                game = self.start_game(env={"XDG_CONFIG_HOME": config})
+                try:
+                    game.process.send_signal(ending)
+                    self.assertEqual(game.wait(), -ending, "the signal did not end the game as it would any program")
+                finally:
+                    game.kill()
+                self.assertEqual(beside(path), [])
+                self.assertEqual(read_text(path), SETTINGS)
+
+    def test_a_game_ended_by_the_file_size_limit_as_it_writes_leaves_no_temporary_file(self):
+        with tempfile.TemporaryDirectory() as config:
+            path = settings_path(config)
+            write_text(path, SETTINGS)
+            sound = os.path.join(config, "pulse-client.conf")
+            write_text(sound, NO_SHARED_SOUND_MEMORY)
+            # No file may grow at all: the first byte of the settings ends the game.
+            command = ["sh", "-c", 'ulimit -c 0 && ulimit -f 0 && exec "$0"', harness.GAME]
+            game = self.start_game(env={"XDG_CONFIG_HOME": config, "PULSE_CLIENTCONFIG": sound}, command=command)
+            try:
+                self.assertEqual(game.close(), -signal.SIGXFSZ, "the limit did not end the game as it wrote")
+            finally:
+                game.kill()
+            self.assertEqual(beside(path), [])
+            self.assertEqual(read_text(path), SETTINGS)
+
+    @unittest.skipUnless(shutil.which("strace"), "strace kills the game as it renames")
+    def test_the_temporary_file_of_a_killed_game_is_removed_at_the_next_start_but_not_another_copys(self):
+        with tempfile.TemporaryDirectory() as config:
+            path = settings_path(config)
+            write_text(path, SETTINGS)
+            game = self.start_game(env=dict(NO_SHADER_CACHE, XDG_CONFIG_HOME=config), command=KILLED_AT_RENAME)
+            try:
+                self.assertEqual(game.close(), -signal.SIGKILL, "the game was not killed as it wrote")
+            finally:
+                game.kill()
+            left = beside(path)
+            self.assertEqual(len(left), 1, "the killed game left no temporary file: %s" % left)
+            self.assertEqual(read_text(path), SETTINGS)
+
+            # Beside it, one that another copy is writing, which holds its
+            # lock, and one of the player's own.
+            writing = path + ".writing-h0ld3n"
+            write_text(path + ".backup", SETTINGS)
+            with open(writing, "w") as held:
+                fcntl.flock(held, fcntl.LOCK_EX)
+                game = self.start_game(env={"XDG_CONFIG_HOME": config})
+                try:
+                    self.assertEqual(beside(path), sorted([os.path.basename(writing), "settings.conf.backup"]),
+                                     "the killed game's file was not removed, or others were")
+                    self.assertEqual(self.close(game), [])
+                finally:
+                    game.kill()
+                self.assertEqual(beside(path), sorted([os.path.basename(writing), "settings.conf.backup"]))
+            self.assertIn("pause-on-focus-loss=yes\n", read_text(path), "the settings were not written")
 
 
 if __name__ == "__main__":

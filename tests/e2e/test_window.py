@@ -261,7 +261,7 @@ GARBAGE = bytes(range(256)) * 4
 # Damaged settings files: how each is damaged, what the game says of it, one
 # line each, and what is left beside the new file. Each bad value gives its
 # own key's default; a file that is no settings file is kept aside; a link
-# to itself cannot even be kept aside, so it is left as it is.
+# to itself cannot be read, so it is left as it is.
 DAMAGED_SETTINGS = [
     ("empty", lambda config: harness.write_settings(config, b""),
      [r"is empty; starting with the defaults$"], {}),
@@ -276,8 +276,8 @@ DAMAGED_SETTINGS = [
      [r"line 1 gives width a value .*; using its default, 1200$",
       r"line 2 gives height a value .*; using its default, 600$"], {}),
     ("unreadable", make_unreadable,
-     [r"cannot be read \(Too many levels of symbolic links\) and cannot be kept aside .*"
-      r"; starting with the defaults, and the window is not remembered$"], None),
+     [r"cannot be read \(Too many levels of symbolic links\); starting with the defaults, and it is left alone$"],
+     None),
 ]
 
 

@@ -624,6 +624,62 @@ TEST_F(RecordsFileTest, CopiesAddingAtOnceKeepEveryGame) {
     EXPECT_EQ(fileText(path()).find(heading, 1), std::string::npos) << "one heading";
 }
 
+// Copies started at once on damaged records each find them damaged. One
+// keeps them aside; the others then read the records it starts, which are
+// never taken for the damaged ones: the damaged file is kept once, as it
+// was, and the new records hold every game of every copy.
+TEST_F(RecordsFileTest, CopiesStartedAtOnceOnDamagedRecordsKeepThemAsideOnceAndKeepEveryGame) {
+    constexpr int copies = 4;
+    constexpr int gamesEach = 40;
+    put("won 3\n");
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < copies; ++copy) {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(start[1]);
+            char ignored;
+            // Every copy waits for the others, and all read at once.
+            if (::read(start[0], &ignored, 1) != 0) {
+                _exit(4);
+            }
+            RecordsFile file(path());
+            std::ostringstream complaints;
+            if (!file.read(complaints)) {
+                _exit(1);
+            }
+            // As the game does at the end of each game.
+            for (int game = 0; game < gamesEach; ++game) {
+                if (file.changedSinceRead() && !file.read(complaints)) {
+                    _exit(2);
+                }
+                if (!file.add({static_cast<GameOutcome>(copy), game}, complaints)) {
+                    _exit(3);
+                }
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const auto found = snapshot(folder / "movra");
+    EXPECT_EQ(found.size(), 2u) << "kept aside more than once";
+    ASSERT_EQ(found.count("records.damaged"), 1u);
+    EXPECT_EQ(found.at("records.damaged"), "won 3\n");
+    std::ostringstream complaints;
+    const std::optional<Records> read = RecordsFile(path()).read(complaints);
+    ASSERT_TRUE(read.has_value()) << complaints.str();
+    EXPECT_EQ(read->played(), copies * gamesEach);
+    EXPECT_EQ(complaints.str(), "");
+}
+
 // A copy knows when another one has added to the file, and only then reads
 // it again; its own games change nothing it does not already know.
 TEST_F(RecordsFileTest, ACopyKnowsWhenAnotherHasAddedItsGames) {

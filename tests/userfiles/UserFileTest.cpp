@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/FolderSnapshot.h"
@@ -193,6 +199,119 @@ TEST_F(UserFileTest, AnAppendTellsTheNewStateOnlyOfAFileItKnewWhole) {
     EXPECT_NE(stale, file.stamp()) << "it missed c";
     EXPECT_EQ(file.read(100).stamp, file.stamp());
     EXPECT_EQ(file.read(100).text, "# h\na\nb\nc\nd\n");
+}
+
+// Only the file in the state it was judged in is kept aside: one another
+// copy has changed since, or taken away, is to be read and judged again.
+TEST_F(UserFileTest, AFileChangedSinceItWasJudgedIsNotKeptAside) {
+    struct Change {
+        const char* what;
+        void (*make)(const UserFile& file);
+    };
+    const Change changes[] = {
+        {"a line added",
+         [](const UserFile& file) {
+             std::optional<UserFile::Stamp> none;
+             file.append("left 0.0\n", "# h\n", 1000, none);
+         }},
+        {"replaced", [](const UserFile& file) { file.replace("won 3\n"); }},
+        {"taken away", [](const UserFile& file) { fs::remove(file.getPath()); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        fs::remove_all(folder);
+        put(folder / "records", "won 3\n");
+        const UserFile file((folder / "records").string());
+        const UserFile::Contents judged = file.read(1000);
+        change.make(file);
+        const auto before = snapshot(folder);
+        const UserFile::Aside aside = file.keepAside(judged.stamp);
+        EXPECT_EQ(aside.result, UserFile::Aside::Result::Changed);
+        EXPECT_EQ(snapshot(folder), before);
+    }
+}
+
+// Another copy may keep the file aside as damaged while copies add lines to
+// it. Each line then lands either in the file as it was judged, and is kept
+// aside with it, or in the next file at the path: none is lost, none goes
+// into a file after it was judged.
+TEST_F(UserFileTest, LinesAddedWhileTheFileIsKeptAsideGoToTheFileJudgedOrTheNextOne) {
+    constexpr int copies = 3;
+    constexpr int linesEach = 200;
+    constexpr int keptAtMost = 60;
+    const UserFile file((folder / "records").string());
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < copies; ++copy) {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (int line = 0; line < linesEach; ++line) {
+                std::optional<UserFile::Stamp> known;
+                const std::string text = std::to_string(copy) + " " + std::to_string(line) + "\n";
+                if (file.append(text, "# h\n", 1 << 20, known).fault != UserFile::Fault::Nothing) {
+                    _exit(1);
+                }
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    // Each file kept aside, with the text it was judged by.
+    std::map<std::string, std::string> judged;
+    for (std::size_t running = children.size(); running > 0;) {
+        int status = 0;
+        const pid_t ended = waitpid(-1, &status, judged.size() < keptAtMost ? WNOHANG : 0);
+        if (ended > 0) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            --running;
+        }
+        if (judged.size() < keptAtMost) {
+            const UserFile::Contents contents = file.read(1 << 20);
+            if (contents.found == UserFile::Found::Text) {
+                const UserFile::Aside aside = file.keepAside(contents.stamp);
+                if (aside.result == UserFile::Aside::Result::Kept) {
+                    judged[aside.name] = contents.text;
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(judged.empty());
+    std::map<std::string, int> timesFound;
+    for (const auto& [name, text] : snapshot(folder)) {
+        const auto kept = judged.find((folder / name).string());
+        if (kept != judged.end()) {
+            EXPECT_TRUE(text == kept->second) << name << " changed after it was judged";
+        }
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line != "# h") {
+                ++timesFound[line];
+            }
+        }
+    }
+    std::map<std::string, int> added;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int line = 0; line < linesEach; ++line) {
+            added[std::to_string(copy) + " " + std::to_string(line)] = 1;
+        }
+    }
+    EXPECT_TRUE(timesFound == added) << "a line is lost, repeated or mixed";
+}
+
+// A copy keeping the file aside holds its lock; a copy that would replace
+// the file meanwhile waits for it, so that the new file is never the one
+// taken away, and one held up for long leaves the file to it.
+TEST_F(UserFileTest, AFileIsNotReplacedUnderACopyThatHoldsIt) {
+    const fs::path path = folder / "settings.conf";
+    put(path, "width=1000\n");
+    const int held = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const auto before = snapshot(folder);
+    const UserFile::Outcome replaced = UserFile(path.string()).replace("width=1200\n");
+    close(held);
+    EXPECT_EQ(replaced.fault, UserFile::Fault::Write);
+    EXPECT_EQ(replaced.error, EWOULDBLOCK);
+    EXPECT_EQ(snapshot(folder), before);
 }
 
 }  // namespace
