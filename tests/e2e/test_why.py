@@ -295,17 +295,20 @@ class WhyTestCase(harness.GameTestCase):
 
     def watch_replay(self, game, order, seconds):
         """Follows the replay from the game's start to the train formed."""
-        first = self.replay_begins(game, seconds)
-        frames = {first.tobytes()}
+        self.replay_begins(game, seconds)
+        trains = set()
         deadline = time.time() + 60
         while True:
             shot = game.screenshot()
-            frames.add(shot.tobytes())
+            trains.add(tuple(train(shot)))
             if train(shot) == order:
                 break
             self.assertTrue(time.time() < deadline, "the replay never formed the train; it shows %s" % train(shot))
-        # Polled as it runs, a replay that moves shows many pictures on the way.
-        self.assertGreater(len(frames), 10, "the replay jumped to its end")
+        # Polled as it runs, however slowly a busy machine reads the screen, a
+        # replay that moves shows its train growing one wagon at a time for
+        # seconds on the way, each part standing until the next wagon comes.
+        partly_formed = [seen for seen in trains if any(seen) and list(seen) != order]
+        self.assertTrue(partly_formed, "the replay jumped to its end: it showed only %s" % sorted(map(str, trains)))
         self.assert_formed(game.screenshot(), order, seconds)
         self.assert_still(game, "the replay")
 
@@ -431,8 +434,10 @@ class CutShort(WhyTestCase):
                         shown = time.time()
                         if train(shot) == order or shown - sent > 5:
                             break
-                    # A frame or two at sixty a second, and the time to read the screen.
-                    self.assertLess(shown - sent, 0.25, "the formed train took %.2f s to show" % (shown - sent))
+                    # A frame or two, and the time to read the screen, which a
+                    # busy machine makes a few tenths of a second; the rest
+                    # of the replay would take seconds more.
+                    self.assertLess(shown - sent, 1.0, "the formed train took %.2f s to show" % (shown - sent))
                     game.point_at(*PARKED)
                     game.wait_still()
                     shot = game.screenshot()

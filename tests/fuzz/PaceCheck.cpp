@@ -9,6 +9,7 @@
 #include "draw/ComposedDrawing.h"
 #include "fuzz/MotionCheck.h"
 #include "play/PlayScreen.h"
+#include "play/Replay.h"
 #include "screens/ScreenId.h"
 #include "support/ManualClock.h"
 
@@ -63,7 +64,7 @@ PaceCheck::Scene PaceCheck::scene() const {
     now.cranePosition = play->getCranePosition();
     now.craneLowered = play->isCraneLowered();
     now.craneCarries = crane->getSecond() != nullptr;
-    now.sidingCount = play->getSidingCount();
+    now.sidingCount = gui.puzzle.yard().standingOnSiding();
     now.incoming = puzzle.incomingList().size();
     now.outgoing = puzzle.outgoingList().size();
     now.places.push_back(crane->getPosition());
@@ -136,7 +137,7 @@ void PaceCheck::judge(std::optional<int> taken, bool atRedraw, Violations& found
         return;
     }
     const int pixels = pixelsMoved(after);
-    const int perStep = PlayScreen::moveStep * (before.replaying ? PlayScreen::replaySpeed : 1);
+    const int perStep = PlayScreen::moveStep * (before.replaying ? Replay::stepsPerFrame : 1);
     const std::string what = std::string(before.replaying ? "in a replay, " : "") + moveName(before.animation);
     if (pixels % perStep != 0) {
         found.push_back({"pace", what + " moved " + std::to_string(pixels) + " pixels at " + when +

@@ -26,7 +26,7 @@ class ManualClock;
 // with the ticks after the key. A step moves the crane, or the wagon on its
 // way, PlayScreen::moveStep pixels until it stands; every branch tests
 // before it moves, so a move stands one step after its last. In a replay a
-// step is PlayScreen::replaySpeed of them; a pause holds everything
+// step is Replay::stepsPerFrame of them; a pause holds everything
 // (PauseCheck's part). Judged from outside, by the ticks sent and where the
 // crane and the wagons stand:
 //
