@@ -1,5 +1,7 @@
 #include "screens/Screen.h"
 
+#include <stdexcept>
+
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
@@ -258,9 +260,14 @@ IDrawing* Screen::findDrawing(const std::string& name) const {
 
 bool Screen::hasDrawing(const std::string& name) const { return screenDrawings.count(name) != 0; }
 
+// A twin that was never registered is a picture missing from the layout.
 void Screen::swapTwin(const std::string& name) {
     const std::string twinName = context->toggleFocusName(name);
-    addDrawing(twinName, context->getDrawing(twinName), true);
+    IDrawing* twin = context->getDrawing(twinName);
+    if (!twin) {
+        throw std::logic_error("no drawing is registered as " + twinName + ", the twin of " + name);
+    }
+    addDrawing(twinName, twin, true);
     findDrawing(name)->setVisible(false);
 }
 

@@ -53,6 +53,8 @@ public:
     IDrawing* findDrawing(const std::string& name) const;
     bool hasDrawing(const std::string& name) const;
     const DrawingMap& drawings() const { return screenDrawings; }
+    // Shows the twin in the drawing's place; a twin that is not registered
+    // throws std::logic_error, naming it.
     void swapTwin(const std::string& name);
 
     // The buttons that Tab and the arrows walk through, by resting name.
