@@ -22,6 +22,7 @@
 #include "assets/PictureDecoder.h"
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
+#include "draw/DrawingFlag.h"
 #include "play/PlayScreen.h"
 #include "screens/MenuScreen.h"
 #include "screens/ScreenId.h"
@@ -43,9 +44,13 @@ constexpr int recordsFontSize = 22;
 constexpr int reservedSamples = 2;
 constexpr float effectGain = 2.1f;
 
-// A registered drawing's bits that a new registration clears before it adds
-// its own flags. It does not clear all bits.
-constexpr int reRegisterMask = 0x11111111;
+// The bits a drawing registered again takes from its new flags alone: the
+// start, back and next-page actions, whether the crane may take it, one of
+// the crane's inert bits, and three bits above every flag that no drawing
+// carries. It keeps every other bit it held, and adds the new flags.
+constexpr int bitsAboveTheFlags = 0x100000 | 0x1000000 | 0x10000000;
+constexpr int reRegisterMask =
+    flagStartGame | flagBackToMenu | inertBit100 | flagFree | flagNextPage | bitsAboveTheFlags;
 
 // The number plates stand on the station, the first wanted wagon's at the right.
 constexpr int plateLeftX = 820;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 
 #include "app/Layout.h"
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
+#include "draw/DrawingFlag.h"
 #include "screens/ScreenId.h"
 #include "support/GameFixture.h"
 
@@ -62,6 +64,29 @@ TEST_F(DrawingFactoryTest, RegisteringANameAgainClearsOnlyTheMaskedBitsBeforeAdd
         icon->addFlags(c.held);
         gui.loadDrawing("icon", 0, 0, c.given, true, "");
         EXPECT_EQ(icon->getFlags(), c.expected);
+    }
+}
+
+// Bit by bit: a drawing registered again takes from its new flags alone the
+// start, back and next-page actions, whether the crane may take it, one of
+// the crane's inert bits and three bits above every flag, and keeps every
+// other bit it held.
+TEST_F(DrawingFactoryTest, RegisteringANameAgainRenewsTheMaskedFlagsByNameAndKeepsEveryOtherBit) {
+    const std::set<unsigned> renewed = {flagStartGame, flagBackToMenu, inertBit100, flagFree, flagNextPage,
+                                        0x100000,      0x1000000,      0x10000000};
+    IDrawing* icon = drawing("icon");
+    for (int bit = 0; bit < 32; ++bit) {
+        const unsigned value = 1u << bit;
+        SCOPED_TRACE(testing::Message() << std::hex << "bit 0x" << value);
+        const int flag = static_cast<int>(value);
+        icon->removeFlags(~0);
+        icon->addFlags(flag);
+        gui.loadDrawing("icon", 0, 0, 0, true, "");
+        EXPECT_EQ(icon->getFlags(), renewed.count(value) ? 0 : flag);
+
+        icon->removeFlags(~0);
+        gui.loadDrawing("icon", 0, 0, flag, true, "");
+        EXPECT_EQ(icon->getFlags(), flag) << "the new flags are added whatever the mask";
     }
 }
 
