@@ -24,6 +24,7 @@
 #include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
 #include "play/PlayScreen.h"
+#include "screens/HowToPlayScreen.h"
 #include "screens/MenuScreen.h"
 #include "screens/ScreenId.h"
 #include "screens/SoundId.h"
@@ -104,6 +105,8 @@ Screen* KelvoGUI::getScreen(int id) {
         screen = std::make_unique<PlayScreen>(this);
     } else if (id == menuScreen) {
         screen = std::make_unique<MenuScreen>(this);
+    } else if (id == howToPlayScreen) {
+        screen = std::make_unique<HowToPlayScreen>(this);
     } else {
         screen = std::make_unique<Screen>(this);
     }
