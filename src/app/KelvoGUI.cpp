@@ -19,8 +19,6 @@
 #include "app/TimerClock.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/DataArchive.h"
-#include "assets/PictureDecoder.h"
-#include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
 #include "play/PlayScreen.h"
@@ -33,9 +31,6 @@ namespace kelvo {
 
 namespace {
 
-const char* const craneName = "craneComposing";
-const char* const emptyCraneName = "craneGreenComp";
-const char* const loadedCraneName = "craneRedComp";
 const char* const soundOnName = "soundN";
 const char* const soundOffName = "soundF";
 
@@ -44,14 +39,6 @@ constexpr int recordsFontSize = 22;
 // The looping music holds one instance, so one effect plays at a time.
 constexpr int reservedSamples = 2;
 constexpr float effectGain = 2.1f;
-
-// The bits a drawing registered again takes from its new flags alone: the
-// start, back and next-page actions, whether the crane may take it, one of
-// the crane's inert bits, and three bits above every flag that no drawing
-// carries. It keeps every other bit it held, and adds the new flags.
-constexpr int bitsAboveTheFlags = 0x100000 | 0x1000000 | 0x10000000;
-constexpr int reRegisterMask =
-    flagStartGame | flagBackToMenu | inertBit100 | flagFree | flagNextPage | bitsAboveTheFlags;
 
 // The number plates stand on the station, the first wanted wagon's at the right.
 constexpr int plateLeftX = 820;
@@ -65,35 +52,17 @@ GameClock::Span secondsSpan(double seconds) {
 const char* const soundKeys[] = {"soundPathIntro", "soundPathPlaying", "soundDown",
                                  "soundUp",        "soundTrain",       "soundShock"};
 
-// The paths of the layout's pictures in the order start-up loads them, up to
-// the first one the catalogue does not know: start-up ends there.
-std::vector<std::string> picturePaths(const std::vector<LayoutRow>& rows) {
-    std::vector<std::string> paths;
-    for (const LayoutRow& row : rows) {
-        const char* path = assetPath(row.assetKey.empty() ? row.name : row.assetKey);
-        if (!path) break;
-        paths.emplace_back(path);
-    }
-    return paths;
-}
-
 }  // namespace
 
 KelvoGUI::KelvoGUI() = default;
 
-KelvoGUI::~KelvoGUI() {
-    sounds.clear();
-    drawings.clear();
-}
+KelvoGUI::~KelvoGUI() { sounds.clear(); }
 
 // ---- registries ----
 
 std::string KelvoGUI::toggleFocusName(const std::string& name) { return twinName(name); }
 
-IDrawing* KelvoGUI::getDrawing(const std::string& name) {
-    auto entry = drawings.find(name);
-    return entry == drawings.end() ? nullptr : entry->second;
-}
+IDrawing* KelvoGUI::getDrawing(const std::string& name) { return drawings.find(name); }
 
 Screen* KelvoGUI::getScreen(int id) {
     auto entry = screens.find(id);
@@ -256,7 +225,7 @@ void KelvoGUI::redrawIfDue() {
     }
     const bool drawNow = drawEveryTick ? tick : frameChanged();
     if (drawNow) {
-        window.beginFrame(ownedDrawings);
+        window.beginFrame(drawings.pictures());
         currentScreen->draw();
         window.endFrame();
         ++framesDrawn;
@@ -379,7 +348,7 @@ void KelvoGUI::showScreen(int id) {
             session.takeInOtherCopiesGames();
             setMusic(menuMusic);
             updateMusic();
-            resetPlayDrawings();
+            restartScene();
             currentScreen = getScreen(menuScreen);
             break;
         case playScreen:
@@ -407,7 +376,7 @@ void KelvoGUI::startNewGame() {
     setMusic(gameMusic);
     playSound(startSound);
     getScreen(playScreen)->reset();
-    resetPlayDrawings();
+    restartScene();
     puzzle.prepare();
     Screen* play = getScreen(playScreen);
     for (int i = 0; i < puzzle.getWagonCount(); ++i) {
@@ -423,60 +392,15 @@ void KelvoGUI::startNewGame() {
     WagonList& wanted = puzzle.outgoingList();
     for (int j = 0; j < count; ++j) {
         const int number = wanted.at(j).number();
-        loadDrawing("tn" + std::to_string(number), plateLeftX + plateSpacing * count - plateSpacing * (j + 1),
+        drawings.loadDrawing("tn" + std::to_string(number), plateLeftX + plateSpacing * count - plateSpacing * (j + 1),
                     plateY, 0, true, "");
     }
     session.begin();
 }
 
-// ---- the drawing factory ----
-
-bool KelvoGUI::loadDrawing(const std::string& name, int x, int y, int flags, bool visible,
-                           const std::string& assetKey) {
-    if (IDrawing* known = getDrawing(name)) {
-        known->removeFlags(reRegisterMask);
-        known->addFlags(flags);
-        known->setPosition(Point(x, y));
-        known->setVisible(visible);
-        return true;
-    }
-    const char* path = assetPath(assetKey.empty() ? name : assetKey);
-    ALLEGRO_BITMAP* bitmap = path ? loadPicture(path) : nullptr;
-    if (!bitmap) {
-        fatal("failed to load " + name + " image", 2);
-    }
-    ownedDrawings.push_back(std::make_unique<Drawing>(Point(x, y), bitmap, flags, visible));
-    drawings[name] = ownedDrawings.back().get();
-    return true;
-}
-
-// A picture that fails half-way while it is decoded straight into a texture
-// leaves the library's list of the window's bitmaps broken, and closing the
-// window then never returns. Decoded in memory a damaged picture fails
-// cleanly, so only a picture that decoded whole becomes a texture.
-ALLEGRO_BITMAP* KelvoGUI::loadPicture(const char* path) {
-    ALLEGRO_BITMAP* bitmap = pictureDecoder ? pictureDecoder->take(path) : PictureDecoder::decode(path);
-    if (bitmap) {
-        al_convert_bitmap(bitmap);
-    }
-    return bitmap;
-}
-
 void KelvoGUI::placeDrawing(const std::string& name, int screenId, bool visible) {
     if (IDrawing* drawing = getDrawing(name)) {
         getScreen(screenId)->addDrawing(name, drawing, visible);
-    }
-}
-
-void KelvoGUI::resetPlayDrawings() {
-    for (int i = 0; i < puzzle.getWagonCount(); ++i) {
-        const Point at = wagonStart(i);
-        loadDrawing("wagon" + std::to_string(i), at.x, at.y, wagonStartFlags, true, "");
-    }
-    loadDrawing(emptyCraneName, craneImageStart.x, craneImageStart.y, craneImageFlags, false, "");
-    loadDrawing(loadedCraneName, craneImageStart.x, craneImageStart.y, craneImageFlags, false, "");
-    if (IDrawing* crane = getDrawing(craneName)) {
-        crane->setPosition(craneStart);
     }
 }
 
@@ -543,37 +467,17 @@ void KelvoGUI::loadSounds() {
     }
 }
 
-// The pictures are decoded on a second thread while this one turns each
-// into a texture as its row comes, in the same order and with the same
-// failures as one picture after the other.
 void KelvoGUI::layOutScreens() {
-    const std::vector<LayoutRow> rows = startLayout(puzzle.getWagonCount());
-    pictureDecoder = std::make_unique<PictureDecoder>(picturePaths(rows));
-    for (const LayoutRow& row : rows) {
-        loadDrawing(row.name, row.x, row.y, row.flags, row.visible, row.assetKey);
-        for (const Placement& placement : row.placements) {
-            placeDrawing(row.name, placement.screenId, placement.visible);
-        }
-        if (row.name == craneBuiltAfter) {
-            buildCrane();
-        }
-    }
-    pictureDecoder.reset();
+    drawings.loadLayout(startLayout(puzzle.getWagonCount()),
+                        [this](const std::string& name, int screenId, bool visible) {
+                            placeDrawing(name, screenId, visible);
+                        });
     getScreen(menuScreen)->setFocusOrder({"startF", "howToPlayF", "aboutF", soundOnName, soundOffName});
     getScreen(aboutScreen)->setFocusOrder({"zback", soundOnName, soundOffName});
     getScreen(howToPlayScreen)->setFocusOrder({"zback", soundOnName, soundOffName, "left", "right"});
     // The play screen's keys are the crane's; the keyboard walks to the one
     // button that stands beside a verdict.
     getScreen(playScreen)->setFocusOrder({"showWhyF"});
-}
-
-// The crane is composed of the empty-crane image and, while it carries one,
-// the hanging wagon; it has no image of its own.
-void KelvoGUI::buildCrane() {
-    craneDrawing = std::make_unique<ComposedDrawing>();
-    craneDrawing->setChildren(getDrawing(emptyCraneName), nullptr);
-    drawings[craneName] = craneDrawing.get();
-    placeDrawing(craneName, playScreen, true);
 }
 
 // Works on a partly started application too: whatever exists is released.
@@ -588,12 +492,7 @@ void KelvoGUI::shutdown() {
     }
     if (font) al_destroy_font(font);
     if (recordsFont) al_destroy_font(recordsFont);
-    for (auto& [name, drawing] : drawings) {
-        drawing->release();
-    }
-    // A start-up that failed among the pictures stops the decoding thread here.
-    pictureDecoder.reset();
-    drawings.clear();
+    drawings.release();
     screens.clear();
     ownedScreens.clear();
 }

@@ -10,6 +10,7 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_audio.h>
 
+#include "app/DrawingFactory.h"
 #include "app/GameSession.h"
 #include "app/GameWindow.h"
 #include "app/LoopTimers.h"
@@ -20,10 +21,7 @@
 
 namespace kelvo {
 
-class ComposedDrawing;
-class Drawing;
 class IClock;
-class PictureDecoder;
 
 // The application: it owns every library object of the game (window, queue,
 // timers, samples, images, font) and every screen, and it is the context
@@ -49,7 +47,7 @@ public:
     Screen* getScreen(int id) override;
     bool isPaused() const override { return session.isPaused(); }
     std::int32_t secondsShown() const override { return session.secondsShown(); }
-    void restartScene() override { resetPlayDrawings(); }
+    void restartScene() override { drawings.resetPlayDrawings(puzzle.getWagonCount()); }
 
     // The window that init opens; a 1200x600 window unless set before.
     void setWindowSettings(const WindowSettings& settings) {
@@ -94,10 +92,8 @@ public:
     void dispatch(const ALLEGRO_EVENT& event);
     void redrawIfDue();
 
-    bool loadDrawing(const std::string& name, int x, int y, int flags, bool visible,
-                     const std::string& assetKey);
+    DrawingFactory& getDrawings() { return drawings; }
     void placeDrawing(const std::string& name, int screenId, bool visible);
-    void resetPlayDrawings();
     void startNewGame();
 
     Screen* getCurrentScreen() const { return currentScreen; }
@@ -106,7 +102,6 @@ public:
     int getMusicId() const { return musicId; }
     bool isSoundOn() const { return soundOn; }
     bool isMusicPlaying() const { return musicPlaying; }
-    std::size_t drawingCount() const { return drawings.size(); }
     ALLEGRO_DISPLAY* getDisplay() const { return window.getDisplay(); }
     ALLEGRO_TIMER* getDrawTimer() const { return drawTimer; }
     ALLEGRO_TIMER* getPlayTimer() const { return playTimer; }
@@ -116,7 +111,6 @@ public:
 private:
     void loadSounds();
     void layOutScreens();
-    void buildCrane();
     void showDuringStart(int screenId) override;
     void pauseChanged() override;
     void leaveForMenu();
@@ -129,7 +123,6 @@ private:
     void followTimers();
     void followPointer();
     void settleHover(const ALLEGRO_EVENT& movement);
-    ALLEGRO_BITMAP* loadPicture(const char* path);
 
     int exitCode = 0;
     GameWindow window;
@@ -140,7 +133,6 @@ private:
     ALLEGRO_SAMPLE_ID musicSampleId{};
     int musicId = -1;
     Screen* currentScreen = nullptr;
-    std::map<std::string, IDrawing*> drawings;
     std::map<int, ALLEGRO_SAMPLE*> sounds;
     bool soundOn = false;
     bool musicPlaying = false;
@@ -169,12 +161,9 @@ private:
     // When the effect played last falls silent.
     GameClock::Moment effectEnds{};
 
-    // The registry and the screen map name plain pointers; these own the objects.
-    std::vector<std::unique_ptr<Drawing>> ownedDrawings;
-    std::unique_ptr<ComposedDrawing> craneDrawing;
+    DrawingFactory drawings{[this](const std::string& message, int code) { fatal(message, code); }};
+    // The screen map names plain pointers; these own the screens.
     std::vector<std::unique_ptr<Screen>> ownedScreens;
-    // Lives while start-up loads the layout's pictures.
-    std::unique_ptr<PictureDecoder> pictureDecoder;
 };
 
 }  // namespace kelvo
