@@ -4,18 +4,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
-#include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_ttf.h>
 
 #include "app/Layout.h"
-#include "app/SoundVoice.h"
 #include "app/TimerClock.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/DataArchive.h"
@@ -36,10 +33,6 @@ const char* const soundOffName = "soundF";
 
 constexpr int fontSize = 50;
 constexpr int recordsFontSize = 22;
-// The looping music holds one instance, so one effect plays at a time.
-constexpr int reservedSamples = 2;
-constexpr float effectGain = 2.1f;
-
 // The number plates stand on the station, the first wanted wagon's at the right.
 constexpr int plateLeftX = 820;
 constexpr int plateSpacing = 27;
@@ -49,14 +42,11 @@ GameClock::Span secondsSpan(double seconds) {
     return std::chrono::duration_cast<GameClock::Span>(std::chrono::duration<double>(seconds));
 }
 
-const char* const soundKeys[] = {"soundPathIntro", "soundPathPlaying", "soundDown",
-                                 "soundUp",        "soundTrain",       "soundShock"};
-
 }  // namespace
 
 KelvoGUI::KelvoGUI() = default;
 
-KelvoGUI::~KelvoGUI() { sounds.clear(); }
+KelvoGUI::~KelvoGUI() = default;
 
 // ---- registries ----
 
@@ -146,7 +136,7 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
     followPointer();
     session.follow();
     followTimers();
-    followSound();
+    sound.follow();
 }
 
 // The window's close button, and Ctrl+Q for a fullscreen window that has
@@ -170,13 +160,13 @@ void KelvoGUI::quit() {
 
 void KelvoGUI::showDuringStart(int screenId) { currentScreen = getScreen(screenId); }
 
-void KelvoGUI::pauseChanged() { updateMusic(); }
+void KelvoGUI::pauseChanged() { sound.updateMusic(); }
 
 // Both pictures of the sound switch stand on every screen that has one, so
 // showing the right one here shows it everywhere.
 void KelvoGUI::showSoundSwitch() {
-    getDrawing(soundOnName)->setVisible(soundOn);
-    getDrawing(soundOffName)->setVisible(!soundOn);
+    getDrawing(soundOnName)->setVisible(sound.isOn());
+    getDrawing(soundOffName)->setVisible(!sound.isOn());
     currentScreen->followFocus();
 }
 
@@ -239,7 +229,7 @@ void KelvoGUI::redrawIfDue() {
     if (drawNow || tick) {
         std::optional<GameClock::Moment> soundAgain;
         if (soundAsked) {
-            soundAgain = std::max(effectEnds, clock->now() + secondsSpan(1.0 / frameRate));
+            soundAgain = std::max(sound.effectEnds(), clock->now() + secondsSpan(1.0 / frameRate));
         }
         timers.frameMade(drawNow, soundAgain);
     }
@@ -276,65 +266,13 @@ void KelvoGUI::leaveForMenu() { showScreen(menuScreen); }
 
 // ---- sound and screen switching ----
 
-// Sound and music are switched together: with sound off nothing plays.
-void KelvoGUI::toggleMusic() {
-    soundOn = !soundOn;
-    updateMusic();
-}
+void KelvoGUI::toggleMusic() { sound.toggle(); }
 
-void KelvoGUI::setMusic(int id) {
-    if (id == musicId) {
-        return;
-    }
-    musicId = id;
-    if (musicPlaying) {
-        al_stop_sample(&musicSampleId);
-        musicPlaying = false;
-    }
-    updateMusic();
-}
+void KelvoGUI::setMusic(int id) { sound.setMusic(id); }
 
-// The music loops while the sound is on and no game is paused. The library
-// cannot hold a played sample and go on later, so a pause stops the tune
-// and playing on starts it again.
-void KelvoGUI::updateMusic() {
-    const bool wanted = soundOn && !session.isPaused();
-    if (wanted != musicPlaying) {
-        if (wanted) {
-            if (!SoundVoice::open()) {
-                std::cerr << "the sound device did not open again; the game goes on without sound\n";
-            }
-            al_play_sample(sounds[musicId], 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, &musicSampleId);
-        } else {
-            al_stop_sample(&musicSampleId);
-        }
-        musicPlaying = wanted;
-    }
-}
-
-// With the sound off nothing sounds at all, so the sound device is let go.
-// Letting it go holds the loop up while the device takes what was sent, a
-// few buffers, so it waits while a game's clock runs, which would run on
-// meanwhile, and happens once the game is paused, over or left.
-void KelvoGUI::followSound() {
-    if (!soundOn && session.phase() != GameSession::Phase::Playing) {
-        SoundVoice::close();
-    }
-}
-
-// With the music holding one of the two reserved instances, an effect that
-// still sounds makes the library refuse the next one; that one is not heard.
 void KelvoGUI::playSound(int id) {
-    if (!soundOn || session.isPaused()) {
-        return;
-    }
-    soundAsked = soundAsked || inFrame;
-    auto entry = sounds.find(id);
-    if (entry != sounds.end() && entry->second &&
-        al_play_sample(entry->second, effectGain, 0.0f, 1.0f, ALLEGRO_PLAYMODE_ONCE, nullptr)) {
-        const double seconds =
-            static_cast<double>(al_get_sample_length(entry->second)) / al_get_sample_frequency(entry->second);
-        effectEnds = clock->now() + secondsSpan(seconds);
+    if (sound.playEffect(id)) {
+        soundAsked = soundAsked || inFrame;
     }
 }
 
@@ -347,7 +285,7 @@ void KelvoGUI::showScreen(int id) {
             session.leave();
             session.takeInOtherCopiesGames();
             setMusic(menuMusic);
-            updateMusic();
+            sound.updateMusic();
             restartScene();
             currentScreen = getScreen(menuScreen);
             break;
@@ -424,10 +362,7 @@ void KelvoGUI::init() {
     const char* fontFile = assetPath("fontPath");
     if (!(font = al_load_ttf_font(fontFile, fontSize, 0))) fatal("failed to initialize the ttf font!\n", 3);
     if (!(recordsFont = al_load_ttf_font(fontFile, recordsFontSize, 0))) fatal("failed to initialize the ttf font!\n", 3);
-    if (!al_install_audio()) fatal("failed to initialize audio!\n", 5);
-    if (!al_init_acodec_addon()) fatal("failed to initialize audio codecs!\n", 5);
-    if (!al_reserve_samples(reservedSamples)) fatal("failed to reserve samples!\n", 5);
-    loadSounds();
+    if (const char* failure = sound.open()) fatal(failure, 5);
     if (!al_init_image_addon()) fatal("failed to initialize image addon!", 2);
     layOutScreens();
     if (!(eventQueue = al_create_event_queue())) fatal("failed to create _eventQueue!\n", 1);
@@ -457,16 +392,6 @@ void KelvoGUI::init() {
     followTimers();
 }
 
-void KelvoGUI::loadSounds() {
-    for (int id = menuMusic; id <= startSound; ++id) {
-        const char* path = assetPath(soundKeys[id]);
-        sounds[id] = path ? al_load_sample(path) : nullptr;
-        if (!sounds[id]) {
-            fatal("failed to load audio clip sample!\n", 5);
-        }
-    }
-}
-
 void KelvoGUI::layOutScreens() {
     drawings.loadLayout(startLayout(puzzle.getWagonCount()),
                         [this](const std::string& name, int screenId, bool visible) {
@@ -487,9 +412,7 @@ void KelvoGUI::shutdown() {
     }
     window.close();
     if (eventQueue) al_destroy_event_queue(eventQueue);
-    for (auto& [id, sample] : sounds) {
-        if (sample) al_destroy_sample(sample);
-    }
+    sound.close();
     if (font) al_destroy_font(font);
     if (recordsFont) al_destroy_font(recordsFont);
     drawings.release();

@@ -1,17 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <allegro5/allegro.h>
-#include <allegro5/allegro_audio.h>
 
 #include "app/DrawingFactory.h"
 #include "app/GameSession.h"
+#include "app/GameSound.h"
 #include "app/GameWindow.h"
 #include "app/LoopTimers.h"
 #include "app/WindowSettings.h"
@@ -73,6 +72,7 @@ public:
     void setClock(IClock* source) {
         clock = source;
         session.setClock(source);
+        sound.setClock(source);
         timers.setClock(source);
     }
 
@@ -99,9 +99,9 @@ public:
     Screen* getCurrentScreen() const { return currentScreen; }
     const GameSession& getSession() const { return session; }
     int getStartStep() const { return session.startStep(); }
-    int getMusicId() const { return musicId; }
-    bool isSoundOn() const { return soundOn; }
-    bool isMusicPlaying() const { return musicPlaying; }
+    int getMusicId() const { return sound.getMusicId(); }
+    bool isSoundOn() const { return sound.isOn(); }
+    bool isMusicPlaying() const { return sound.isMusicPlaying(); }
     ALLEGRO_DISPLAY* getDisplay() const { return window.getDisplay(); }
     ALLEGRO_TIMER* getDrawTimer() const { return drawTimer; }
     ALLEGRO_TIMER* getPlayTimer() const { return playTimer; }
@@ -109,15 +109,12 @@ public:
     ALLEGRO_EVENT_QUEUE* getEventQueue() const { return eventQueue; }
 
 private:
-    void loadSounds();
     void layOutScreens();
     void showDuringStart(int screenId) override;
     void pauseChanged() override;
     void leaveForMenu();
     static bool asksToQuit(const ALLEGRO_EVENT& event);
     void quit();
-    void updateMusic();
-    void followSound();
     void showSoundSwitch();
     bool frameChanged();
     void followTimers();
@@ -130,15 +127,11 @@ private:
     ALLEGRO_TIMER* drawTimer = nullptr;
     ALLEGRO_TIMER* playTimer = nullptr;
     ALLEGRO_TIMER* animTimer = nullptr;
-    ALLEGRO_SAMPLE_ID musicSampleId{};
-    int musicId = -1;
     Screen* currentScreen = nullptr;
-    std::map<int, ALLEGRO_SAMPLE*> sounds;
-    bool soundOn = false;
-    bool musicPlaying = false;
     // Drawing ticks taken since the last frame, each one step of the game.
     int stepsDue = 1;
     GameSession session{*this, *this};
+    GameSound sound{session};
     IClock* clock = nullptr;
     // The steady clock and the play timer, made at start-up unless a test
     // set a clock of its own.
@@ -158,8 +151,6 @@ private:
     // Set while a frame is made, and whether it asked for a sound.
     bool inFrame = false;
     bool soundAsked = false;
-    // When the effect played last falls silent.
-    GameClock::Moment effectEnds{};
 
     DrawingFactory drawings{[this](const std::string& message, int code) { fatal(message, code); }};
     // The screen map names plain pointers; these own the screens.
