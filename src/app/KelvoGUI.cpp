@@ -33,11 +33,6 @@ const char* const soundOffName = "soundF";
 
 constexpr int fontSize = 50;
 constexpr int recordsFontSize = 22;
-// The number plates stand on the station, the first wanted wagon's at the right.
-constexpr int plateLeftX = 820;
-constexpr int plateSpacing = 27;
-constexpr int plateY = 417;
-
 GameClock::Span secondsSpan(double seconds) {
     return std::chrono::duration_cast<GameClock::Span>(std::chrono::duration<double>(seconds));
 }
@@ -292,7 +287,7 @@ void KelvoGUI::showScreen(int id) {
         case playScreen:
             // A second click during the start sequence does not restart it.
             if (session.phase() == GameSession::Phase::NoGame) {
-                startNewGame();
+                session.begin();
             }
             break;
         case aboutScreen:
@@ -302,38 +297,6 @@ void KelvoGUI::showScreen(int id) {
         default:
             break;
     }
-}
-
-// The start sequence switches screens without resetting them, so a player
-// who leaves from its transition screen leaves the play screen unreset, with
-// whatever the pointer lit there during the flash. Each game therefore
-// begins on a reset play screen with the scene in its start places, and its
-// clock shows the full time at once, though it runs only after the start
-// sequence.
-void KelvoGUI::startNewGame() {
-    setMusic(gameMusic);
-    playSound(startSound);
-    getScreen(playScreen)->reset();
-    restartScene();
-    puzzle.prepare();
-    Screen* play = getScreen(playScreen);
-    for (int i = 0; i < puzzle.getWagonCount(); ++i) {
-        const std::string name = "wagon" + std::to_string(i);
-        puzzle.addWagon(Wagon(i + 1, name));
-        if (IDrawing* wagon = play->findDrawing(name)) {
-            wagon->setVisible(true);
-        }
-    }
-    puzzle.startGame();
-
-    const int count = puzzle.getWagonCount();
-    WagonList& wanted = puzzle.outgoingList();
-    for (int j = 0; j < count; ++j) {
-        const int number = wanted.at(j).number();
-        drawings.loadDrawing("tn" + std::to_string(number), plateLeftX + plateSpacing * count - plateSpacing * (j + 1),
-                    plateY, 0, true, "");
-    }
-    session.begin();
 }
 
 void KelvoGUI::placeDrawing(const std::string& name, int screenId, bool visible) {

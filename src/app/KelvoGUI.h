@@ -94,7 +94,6 @@ public:
 
     DrawingFactory& getDrawings() { return drawings; }
     void placeDrawing(const std::string& name, int screenId, bool visible);
-    void startNewGame();
 
     Screen* getCurrentScreen() const { return currentScreen; }
     const GameSession& getSession() const { return session; }
@@ -130,7 +129,8 @@ private:
     Screen* currentScreen = nullptr;
     // Drawing ticks taken since the last frame, each one step of the game.
     int stepsDue = 1;
-    GameSession session{*this, *this};
+    DrawingFactory drawings{[this](const std::string& message, int code) { fatal(message, code); }};
+    GameSession session{*this, *this, drawings};
     GameSound sound{session};
     IClock* clock = nullptr;
     // The steady clock and the play timer, made at start-up unless a test
@@ -152,7 +152,6 @@ private:
     bool inFrame = false;
     bool soundAsked = false;
 
-    DrawingFactory drawings{[this](const std::string& message, int code) { fatal(message, code); }};
     // The screen map names plain pointers; these own the screens.
     std::vector<std::unique_ptr<Screen>> ownedScreens;
 };
