@@ -18,9 +18,7 @@
 #include "assets/DataArchive.h"
 #include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
-#include "play/PlayScreen.h"
-#include "screens/HowToPlayScreen.h"
-#include "screens/MenuScreen.h"
+#include "screens/Screen.h"
 #include "screens/ScreenId.h"
 #include "screens/SoundId.h"
 
@@ -33,6 +31,7 @@ const char* const soundOffName = "soundF";
 
 constexpr int fontSize = 50;
 constexpr int recordsFontSize = 22;
+
 GameClock::Span secondsSpan(double seconds) {
     return std::chrono::duration_cast<GameClock::Span>(std::chrono::duration<double>(seconds));
 }
@@ -43,31 +42,24 @@ KelvoGUI::KelvoGUI() = default;
 
 KelvoGUI::~KelvoGUI() = default;
 
-// ---- registries ----
+// ---- the context ----
 
 std::string KelvoGUI::toggleFocusName(const std::string& name) { return twinName(name); }
 
 IDrawing* KelvoGUI::getDrawing(const std::string& name) { return drawings.find(name); }
 
-Screen* KelvoGUI::getScreen(int id) {
-    auto entry = screens.find(id);
-    if (entry != screens.end()) {
-        return entry->second;
+Screen* KelvoGUI::getScreen(int id) { return screenSwitch.get(id); }
+
+void KelvoGUI::showScreen(int id) { screenSwitch.show(id); }
+
+void KelvoGUI::toggleMusic() { sound.toggle(); }
+
+void KelvoGUI::setMusic(int id) { sound.setMusic(id); }
+
+void KelvoGUI::playSound(int id) {
+    if (sound.playEffect(id)) {
+        soundAsked = soundAsked || inFrame;
     }
-    std::unique_ptr<Screen> screen;
-    if (id == playScreen) {
-        screen = std::make_unique<PlayScreen>(this);
-    } else if (id == menuScreen) {
-        screen = std::make_unique<MenuScreen>(this);
-    } else if (id == howToPlayScreen) {
-        screen = std::make_unique<HowToPlayScreen>(this);
-    } else {
-        screen = std::make_unique<Screen>(this);
-    }
-    Screen* created = screen.get();
-    ownedScreens.push_back(std::move(screen));
-    screens[id] = created;
-    return created;
 }
 
 // ---- the main loop ----
@@ -126,7 +118,7 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
     if (inPicture.type == ALLEGRO_EVENT_MOUSE_AXES) {
         settleHover(inPicture);
     } else if (!handledHere) {
-        currentScreen->handleEvent(inPicture);
+        getCurrentScreen()->handleEvent(inPicture);
     }
     followPointer();
     session.follow();
@@ -153,7 +145,7 @@ void KelvoGUI::quit() {
     session.leave();
 }
 
-void KelvoGUI::showDuringStart(int screenId) { currentScreen = getScreen(screenId); }
+void KelvoGUI::showDuringStart(int screenId) { screenSwitch.showDuringStart(screenId); }
 
 void KelvoGUI::pauseChanged() { sound.updateMusic(); }
 
@@ -162,7 +154,7 @@ void KelvoGUI::pauseChanged() { sound.updateMusic(); }
 void KelvoGUI::showSoundSwitch() {
     getDrawing(soundOnName)->setVisible(sound.isOn());
     getDrawing(soundOffName)->setVisible(!sound.isOn());
-    currentScreen->followFocus();
+    getCurrentScreen()->followFocus();
 }
 
 // A screen's walk ends at the first twin it swaps for a pointer movement,
@@ -171,8 +163,8 @@ void KelvoGUI::showSoundSwitch() {
 // from Start onto About would start a game. The movement is therefore
 // handed on until it swaps nothing more.
 void KelvoGUI::settleHover(const ALLEGRO_EVENT& movement) {
-    for (std::size_t swaps = 0; swaps <= currentScreen->drawings().size(); ++swaps) {
-        if (!currentScreen->handleEvent(movement)) {
+    for (std::size_t swaps = 0; swaps <= getCurrentScreen()->drawings().size(); ++swaps) {
+        if (!getCurrentScreen()->handleEvent(movement)) {
             break;
         }
     }
@@ -205,17 +197,17 @@ void KelvoGUI::redrawIfDue() {
     inFrame = true;
     soundAsked = false;
     for (int step = 0; step < steps; ++step) {
-        currentScreen->update();
+        getCurrentScreen()->update();
         session.follow();
     }
     const bool drawNow = drawEveryTick ? tick : frameChanged();
     if (drawNow) {
         window.beginFrame(drawings.pictures());
-        currentScreen->draw();
+        getCurrentScreen()->draw();
         window.endFrame();
         ++framesDrawn;
     } else if (tick) {
-        currentScreen->endFrame();
+        getCurrentScreen()->endFrame();
     }
     inFrame = false;
     // A frame that was not drawn and did not end leaves the timers as they
@@ -233,7 +225,7 @@ void KelvoGUI::redrawIfDue() {
 
 // What starts to move takes its first step at once, then one on every tick.
 void KelvoGUI::followTimers() {
-    if (timers.follow(session.inStartSequence(), currentScreen->isMoving(), drawEveryTick)) {
+    if (timers.follow(session.inStartSequence(), getCurrentScreen()->isMoving(), drawEveryTick)) {
         stepsDue = std::max(stepsDue, 1);
     }
 }
@@ -246,7 +238,7 @@ void KelvoGUI::followTimers() {
 // the next one shows.
 bool KelvoGUI::frameChanged() {
     dueFrame.reset();
-    currentScreen->paint(dueFrame);
+    getCurrentScreen()->paint(dueFrame);
     const bool gameOver = puzzle.isGameOver();
     const bool changed = window.lostFrame() || dueFrame != shownFrame || gameOver != shownGameOver;
     if (changed) {
@@ -258,52 +250,6 @@ bool KelvoGUI::frameChanged() {
 
 // Escape leaves whatever is shown for the menu, and a game under way with it.
 void KelvoGUI::leaveForMenu() { showScreen(menuScreen); }
-
-// ---- sound and screen switching ----
-
-void KelvoGUI::toggleMusic() { sound.toggle(); }
-
-void KelvoGUI::setMusic(int id) { sound.setMusic(id); }
-
-void KelvoGUI::playSound(int id) {
-    if (sound.playEffect(id)) {
-        soundAsked = soundAsked || inFrame;
-    }
-}
-
-void KelvoGUI::showScreen(int id) {
-    if (currentScreen) {
-        currentScreen->reset();
-    }
-    switch (id) {
-        case menuScreen:
-            session.leave();
-            session.takeInOtherCopiesGames();
-            setMusic(menuMusic);
-            sound.updateMusic();
-            restartScene();
-            currentScreen = getScreen(menuScreen);
-            break;
-        case playScreen:
-            // A second click during the start sequence does not restart it.
-            if (session.phase() == GameSession::Phase::NoGame) {
-                session.begin();
-            }
-            break;
-        case aboutScreen:
-        case howToPlayScreen:
-            currentScreen = getScreen(id);
-            break;
-        default:
-            break;
-    }
-}
-
-void KelvoGUI::placeDrawing(const std::string& name, int screenId, bool visible) {
-    if (IDrawing* drawing = getDrawing(name)) {
-        getScreen(screenId)->addDrawing(name, drawing, visible);
-    }
-}
 
 // ---- start-up, shutdown and failures ----
 
@@ -368,6 +314,12 @@ void KelvoGUI::layOutScreens() {
     getScreen(playScreen)->setFocusOrder({"showWhyF"});
 }
 
+void KelvoGUI::placeDrawing(const std::string& name, int screenId, bool visible) {
+    if (IDrawing* drawing = getDrawing(name)) {
+        getScreen(screenId)->addDrawing(name, drawing, visible);
+    }
+}
+
 // Works on a partly started application too: whatever exists is released.
 void KelvoGUI::shutdown() {
     for (ALLEGRO_TIMER* timer : {drawTimer, playTimer, animTimer}) {
@@ -379,8 +331,7 @@ void KelvoGUI::shutdown() {
     if (font) al_destroy_font(font);
     if (recordsFont) al_destroy_font(recordsFont);
     drawings.release();
-    screens.clear();
-    ownedScreens.clear();
+    screenSwitch.clear();
 }
 
 void KelvoGUI::fatal(const std::string& message, int code) {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <allegro5/allegro.h>
 
@@ -13,6 +12,7 @@
 #include "app/GameSound.h"
 #include "app/GameWindow.h"
 #include "app/LoopTimers.h"
+#include "app/ScreenSwitch.h"
 #include "app/WindowSettings.h"
 #include "draw/FrameRecord.h"
 #include "records/RecordsFile.h"
@@ -22,10 +22,11 @@ namespace kelvo {
 
 class IClock;
 
-// The application: it owns every library object of the game (window, queue,
-// timers, samples, images, font) and every screen, and it is the context
-// through which the screens reach all of them. The game under way lives in
-// its session.
+// The application: it starts the game, runs its loop and shuts it down, and
+// it is the context through which the screens reach the rest. It owns the
+// window, the event queue, the timers and the fonts; the drawings, the sound
+// and the screens have classes of their own, and the game under way lives
+// in its session.
 class KelvoGUI final : public IContext, private GameSession::Stage {
 public:
     static constexpr double frameRate = 120.0;
@@ -93,9 +94,10 @@ public:
     void redrawIfDue();
 
     DrawingFactory& getDrawings() { return drawings; }
+    // Puts a registered drawing on a screen, making the screen if need be.
     void placeDrawing(const std::string& name, int screenId, bool visible);
 
-    Screen* getCurrentScreen() const { return currentScreen; }
+    Screen* getCurrentScreen() const { return screenSwitch.current(); }
     const GameSession& getSession() const { return session; }
     int getStartStep() const { return session.startStep(); }
     int getMusicId() const { return sound.getMusicId(); }
@@ -126,12 +128,12 @@ private:
     ALLEGRO_TIMER* drawTimer = nullptr;
     ALLEGRO_TIMER* playTimer = nullptr;
     ALLEGRO_TIMER* animTimer = nullptr;
-    Screen* currentScreen = nullptr;
     // Drawing ticks taken since the last frame, each one step of the game.
     int stepsDue = 1;
     DrawingFactory drawings{[this](const std::string& message, int code) { fatal(message, code); }};
     GameSession session{*this, *this, drawings};
     GameSound sound{session};
+    ScreenSwitch screenSwitch{*this, session, sound};
     IClock* clock = nullptr;
     // The steady clock and the play timer, made at start-up unless a test
     // set a clock of its own.
@@ -151,9 +153,6 @@ private:
     // Set while a frame is made, and whether it asked for a sound.
     bool inFrame = false;
     bool soundAsked = false;
-
-    // The screen map names plain pointers; these own the screens.
-    std::vector<std::unique_ptr<Screen>> ownedScreens;
 };
 
 }  // namespace kelvo
