@@ -17,7 +17,6 @@
 #include "assets/AssetCatalogue.h"
 #include "assets/DataArchive.h"
 #include "draw/Drawing.h"
-#include "draw/DrawingFlag.h"
 #include "screens/Screen.h"
 #include "screens/ScreenId.h"
 #include "screens/SoundId.h"
