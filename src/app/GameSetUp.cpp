@@ -1,5 +1,7 @@
 #include "app/GameSetUp.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
