@@ -5,6 +5,7 @@
 #include "app/IClock.h"
 #include "screens/IContext.h"
 #include "screens/ScreenId.h"
+#include "screens/SoundId.h"
 
 namespace kelvo {
 
@@ -20,7 +21,12 @@ constexpr int noStartSequence = 12;
 
 }  // namespace
 
+// The clock shows the full time at once, though it runs only after the
+// start sequence.
 void GameSession::begin() {
+    context.setMusic(gameMusic);
+    context.playSound(startSound);
+    setUp.deal();
     current = Phase::Starting;
     step = firstStartStep;
     shown = GameClock::gameSeconds;

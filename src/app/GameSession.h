@@ -6,11 +6,13 @@
 
 #include <allegro5/allegro.h>
 
+#include "app/GameSetUp.h"
 #include "puzzle/GameClock.h"
 #include "records/RecordsFile.h"
 
 namespace kelvo {
 
+class DrawingFactory;
 class IClock;
 class IContext;
 
@@ -49,7 +51,8 @@ public:
         ~Stage() = default;
     };
 
-    GameSession(IContext& context, Stage& stage) : context(context), stage(stage) {}
+    GameSession(IContext& context, Stage& stage, DrawingFactory& drawings)
+        : context(context), stage(stage), setUp(context, drawings) {}
 
     void setClock(IClock* source) { clock = source; }
     void setPauseOnFocusLoss(bool pause) { pauseOnFocusLoss = pause; }
@@ -57,7 +60,7 @@ public:
     // Without a file the records last this run only.
     void keepRecordsIn(std::optional<RecordsFile> file) { recordsFile = std::move(file); }
 
-    // The puzzle holds a new game; its start sequence begins.
+    // A new game is set out to its own tune, and its start sequence begins.
     void begin();
     void animationTick();
     // The play timer's alarm for the clock's next second.
@@ -97,6 +100,7 @@ private:
 
     IContext& context;
     Stage& stage;
+    GameSetUp setUp;
     IClock* clock = nullptr;
     std::optional<RecordsFile> recordsFile;
     bool pauseOnFocusLoss = true;

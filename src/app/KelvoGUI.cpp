@@ -4,26 +4,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
-#include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_ttf.h>
 
 #include "app/Layout.h"
-#include "app/SoundVoice.h"
 #include "app/TimerClock.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/DataArchive.h"
-#include "assets/PictureDecoder.h"
-#include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
-#include "play/PlayScreen.h"
-#include "screens/MenuScreen.h"
+#include "screens/Screen.h"
 #include "screens/ScreenId.h"
 #include "screens/SoundId.h"
 
@@ -31,81 +25,40 @@ namespace kelvo {
 
 namespace {
 
-const char* const craneName = "craneComposing";
-const char* const emptyCraneName = "craneGreenComp";
-const char* const loadedCraneName = "craneRedComp";
 const char* const soundOnName = "soundN";
 const char* const soundOffName = "soundF";
 
 constexpr int fontSize = 50;
 constexpr int recordsFontSize = 22;
-// The looping music holds one instance, so one effect plays at a time.
-constexpr int reservedSamples = 2;
-constexpr float effectGain = 2.1f;
-
-// A registered drawing's bits that a new registration clears before it adds
-// its own flags. It does not clear all bits.
-constexpr int reRegisterMask = 0x11111111;
-
-// The number plates stand on the station, the first wanted wagon's at the right.
-constexpr int plateLeftX = 820;
-constexpr int plateSpacing = 27;
-constexpr int plateY = 417;
 
 GameClock::Span secondsSpan(double seconds) {
     return std::chrono::duration_cast<GameClock::Span>(std::chrono::duration<double>(seconds));
-}
-
-const char* const soundKeys[] = {"soundPathIntro", "soundPathPlaying", "soundDown",
-                                 "soundUp",        "soundTrain",       "soundShock"};
-
-// The paths of the layout's pictures in the order start-up loads them, up to
-// the first one the catalogue does not know: start-up ends there.
-std::vector<std::string> picturePaths(const std::vector<LayoutRow>& rows) {
-    std::vector<std::string> paths;
-    for (const LayoutRow& row : rows) {
-        const char* path = assetPath(row.assetKey.empty() ? row.name : row.assetKey);
-        if (!path) break;
-        paths.emplace_back(path);
-    }
-    return paths;
 }
 
 }  // namespace
 
 KelvoGUI::KelvoGUI() = default;
 
-KelvoGUI::~KelvoGUI() {
-    sounds.clear();
-    drawings.clear();
-}
+KelvoGUI::~KelvoGUI() = default;
 
-// ---- registries ----
+// ---- the context ----
 
 std::string KelvoGUI::toggleFocusName(const std::string& name) { return twinName(name); }
 
-IDrawing* KelvoGUI::getDrawing(const std::string& name) {
-    auto entry = drawings.find(name);
-    return entry == drawings.end() ? nullptr : entry->second;
-}
+IDrawing* KelvoGUI::getDrawing(const std::string& name) { return drawings.find(name); }
 
-Screen* KelvoGUI::getScreen(int id) {
-    auto entry = screens.find(id);
-    if (entry != screens.end()) {
-        return entry->second;
+Screen* KelvoGUI::getScreen(int id) { return screenSwitch.get(id); }
+
+void KelvoGUI::showScreen(int id) { screenSwitch.show(id); }
+
+void KelvoGUI::toggleMusic() { sound.toggle(); }
+
+void KelvoGUI::setMusic(int id) { sound.setMusic(id); }
+
+void KelvoGUI::playSound(int id) {
+    if (sound.playEffect(id)) {
+        soundAsked = soundAsked || inFrame;
     }
-    std::unique_ptr<Screen> screen;
-    if (id == playScreen) {
-        screen = std::make_unique<PlayScreen>(this);
-    } else if (id == menuScreen) {
-        screen = std::make_unique<MenuScreen>(this);
-    } else {
-        screen = std::make_unique<Screen>(this);
-    }
-    Screen* created = screen.get();
-    ownedScreens.push_back(std::move(screen));
-    screens[id] = created;
-    return created;
 }
 
 // ---- the main loop ----
@@ -170,12 +123,12 @@ void KelvoGUI::dispatch(const ALLEGRO_EVENT& event) {
     if (inPicture.type == ALLEGRO_EVENT_MOUSE_AXES) {
         settleHover(inPicture);
     } else if (!handledHere) {
-        currentScreen->handleEvent(inPicture);
+        getCurrentScreen()->handleEvent(inPicture);
     }
     followPointer();
     session.follow();
     followTimers();
-    followSound();
+    sound.follow();
 }
 
 // The window's close button, and Ctrl+Q for a fullscreen window that has
@@ -197,16 +150,16 @@ void KelvoGUI::quit() {
     session.leave();
 }
 
-void KelvoGUI::showDuringStart(int screenId) { currentScreen = getScreen(screenId); }
+void KelvoGUI::showDuringStart(int screenId) { screenSwitch.showDuringStart(screenId); }
 
-void KelvoGUI::pauseChanged() { updateMusic(); }
+void KelvoGUI::pauseChanged() { sound.updateMusic(); }
 
 // Both pictures of the sound switch stand on every screen that has one, so
 // showing the right one here shows it everywhere.
 void KelvoGUI::showSoundSwitch() {
-    getDrawing(soundOnName)->setVisible(soundOn);
-    getDrawing(soundOffName)->setVisible(!soundOn);
-    currentScreen->followFocus();
+    getDrawing(soundOnName)->setVisible(sound.isOn());
+    getDrawing(soundOffName)->setVisible(!sound.isOn());
+    getCurrentScreen()->followFocus();
 }
 
 // A screen's walk ends at the first twin it swaps for a pointer movement,
@@ -215,8 +168,8 @@ void KelvoGUI::showSoundSwitch() {
 // from Start onto About would start a game. The movement is therefore
 // handed on until it swaps nothing more.
 void KelvoGUI::settleHover(const ALLEGRO_EVENT& movement) {
-    for (std::size_t swaps = 0; swaps <= currentScreen->drawings().size(); ++swaps) {
-        if (!currentScreen->handleEvent(movement)) {
+    for (std::size_t swaps = 0; swaps <= getCurrentScreen()->drawings().size(); ++swaps) {
+        if (!getCurrentScreen()->handleEvent(movement)) {
             break;
         }
     }
@@ -228,15 +181,12 @@ void KelvoGUI::followPointer() {
     }
 }
 
-// Drawing-timer ticks that arrive while events wait, or while a flip waits
-// for the screen, are drawn as one frame, so input and the game clock always
-// come first; but every tick steps the game once, so its pace is the
-// timer's, whatever the screen's refresh or the time a frame takes. A frame
-// that would show what the window shows already is not drawn, so a screen
-// that stands still costs next to nothing. Whatever an event changes is
-// drawn as soon as no event waits, without waiting for the tick, since an
-// idle game would otherwise answer later than one drawing all the time; only
-// the ticks step the animation on, so nothing moves faster for it.
+// Ticks that come while events wait, or while a flip waits for the screen,
+// are drawn as one frame, but each steps the game once: its pace is the
+// timer's, whatever the screen. A frame that would show what the window
+// shows already is not drawn, so a still screen costs next to nothing. What
+// an event changes is drawn as soon as no event waits, not at the next
+// tick; only the ticks step the game on, so nothing moves faster for it.
 void KelvoGUI::redrawIfDue() {
     const bool tick = stepsDue > 0 || steppedSinceFrame;
     if (!(tick || eventSinceFrame) || !al_is_event_queue_empty(eventQueue)) {
@@ -250,12 +200,12 @@ void KelvoGUI::redrawIfDue() {
     steppedSinceFrame = false;
     const bool drawNow = drawEveryTick ? tick : frameChanged();
     if (drawNow) {
-        window.beginFrame(ownedDrawings);
-        currentScreen->draw();
+        window.beginFrame(drawings.pictures());
+        getCurrentScreen()->draw();
         window.endFrame();
         ++framesDrawn;
     } else if (tick) {
-        currentScreen->endFrame();
+        getCurrentScreen()->endFrame();
     }
     inFrame = false;
     // A frame that was not drawn and did not end leaves the timers as they
@@ -264,7 +214,7 @@ void KelvoGUI::redrawIfDue() {
     if (drawNow || tick) {
         std::optional<GameClock::Moment> soundAgain;
         if (soundAsked) {
-            soundAgain = std::max(effectEnds, clock->now() + secondsSpan(1.0 / frameRate));
+            soundAgain = std::max(sound.effectEnds(), clock->now() + secondsSpan(1.0 / frameRate));
         }
         timers.frameMade(drawNow, soundAgain);
     }
@@ -274,14 +224,14 @@ void KelvoGUI::redrawIfDue() {
 void KelvoGUI::takeDueSteps() {
     steppedSinceFrame = steppedSinceFrame || stepsDue > 0;
     for (; stepsDue > 0; --stepsDue) {
-        currentScreen->update();
+        getCurrentScreen()->update();
         session.follow();
     }
 }
 
 // What starts to move takes its first step at once, then one on every tick.
 void KelvoGUI::followTimers() {
-    if (timers.follow(session.inStartSequence(), currentScreen->isMoving(), drawEveryTick)) {
+    if (timers.follow(session.inStartSequence(), getCurrentScreen()->isMoving(), drawEveryTick)) {
         stepsDue = std::max(stepsDue, 1);
     }
 }
@@ -294,7 +244,7 @@ void KelvoGUI::followTimers() {
 // the next one shows.
 bool KelvoGUI::frameChanged() {
     dueFrame.reset();
-    currentScreen->paint(dueFrame);
+    getCurrentScreen()->paint(dueFrame);
     const bool gameOver = puzzle.isGameOver();
     const bool changed = window.lostFrame() || dueFrame != shownFrame || gameOver != shownGameOver;
     if (changed) {
@@ -306,181 +256,6 @@ bool KelvoGUI::frameChanged() {
 
 // Escape leaves whatever is shown for the menu, and a game under way with it.
 void KelvoGUI::leaveForMenu() { showScreen(menuScreen); }
-
-// ---- sound and screen switching ----
-
-// Sound and music are switched together: with sound off nothing plays.
-void KelvoGUI::toggleMusic() {
-    soundOn = !soundOn;
-    updateMusic();
-}
-
-void KelvoGUI::setMusic(int id) {
-    if (id == musicId) {
-        return;
-    }
-    musicId = id;
-    if (musicPlaying) {
-        al_stop_sample(&musicSampleId);
-        musicPlaying = false;
-    }
-    updateMusic();
-}
-
-// The music loops while the sound is on and no game is paused. The library
-// cannot hold a played sample and go on later, so a pause stops the tune
-// and playing on starts it again.
-void KelvoGUI::updateMusic() {
-    const bool wanted = soundOn && !session.isPaused();
-    if (wanted != musicPlaying) {
-        if (wanted) {
-            if (!SoundVoice::open()) {
-                std::cerr << "the sound device did not open again; the game goes on without sound\n";
-            }
-            al_play_sample(sounds[musicId], 1.0f, 0.0f, 1.0f, ALLEGRO_PLAYMODE_LOOP, &musicSampleId);
-        } else {
-            al_stop_sample(&musicSampleId);
-        }
-        musicPlaying = wanted;
-    }
-}
-
-// With the sound off nothing sounds at all, so the sound device is let go.
-// Letting it go holds the loop up while the device takes what was sent, a
-// few buffers, so it waits while a game's clock runs, which would run on
-// meanwhile, and happens once the game is paused, over or left.
-void KelvoGUI::followSound() {
-    if (!soundOn && session.phase() != GameSession::Phase::Playing) {
-        SoundVoice::close();
-    }
-}
-
-// With the music holding one of the two reserved instances, an effect that
-// still sounds makes the library refuse the next one; that one is not heard.
-void KelvoGUI::playSound(int id) {
-    if (!soundOn || session.isPaused()) {
-        return;
-    }
-    soundAsked = soundAsked || inFrame;
-    auto entry = sounds.find(id);
-    if (entry != sounds.end() && entry->second &&
-        al_play_sample(entry->second, effectGain, 0.0f, 1.0f, ALLEGRO_PLAYMODE_ONCE, nullptr)) {
-        const double seconds =
-            static_cast<double>(al_get_sample_length(entry->second)) / al_get_sample_frequency(entry->second);
-        effectEnds = clock->now() + secondsSpan(seconds);
-    }
-}
-
-void KelvoGUI::showScreen(int id) {
-    if (currentScreen) {
-        currentScreen->reset();
-    }
-    switch (id) {
-        case menuScreen:
-            session.leave();
-            session.takeInOtherCopiesGames();
-            setMusic(menuMusic);
-            updateMusic();
-            resetPlayDrawings();
-            currentScreen = getScreen(menuScreen);
-            break;
-        case playScreen:
-            // A second click during the start sequence does not restart it.
-            if (session.phase() == GameSession::Phase::NoGame) {
-                startNewGame();
-            }
-            break;
-        case aboutScreen:
-        case howToPlayScreen:
-            currentScreen = getScreen(id);
-            break;
-        default:
-            break;
-    }
-}
-
-// The start sequence switches screens without resetting them, so a player
-// who leaves from its transition screen leaves the play screen unreset, with
-// whatever the pointer lit there during the flash. Each game therefore
-// begins on a reset play screen with the scene in its start places, and its
-// clock shows the full time at once, though it runs only after the start
-// sequence.
-void KelvoGUI::startNewGame() {
-    setMusic(gameMusic);
-    playSound(startSound);
-    getScreen(playScreen)->reset();
-    resetPlayDrawings();
-    puzzle.prepare();
-    Screen* play = getScreen(playScreen);
-    for (int i = 0; i < puzzle.getWagonCount(); ++i) {
-        const std::string name = "wagon" + std::to_string(i);
-        puzzle.addWagon(Wagon(i + 1, name));
-        if (IDrawing* wagon = play->findDrawing(name)) {
-            wagon->setVisible(true);
-        }
-    }
-    puzzle.startGame();
-
-    const int count = puzzle.getWagonCount();
-    WagonList& wanted = puzzle.outgoingList();
-    for (int j = 0; j < count; ++j) {
-        const int number = wanted.at(j).number();
-        loadDrawing("tn" + std::to_string(number), plateLeftX + plateSpacing * count - plateSpacing * (j + 1),
-                    plateY, 0, true, "");
-    }
-    session.begin();
-}
-
-// ---- the drawing factory ----
-
-bool KelvoGUI::loadDrawing(const std::string& name, int x, int y, int flags, bool visible,
-                           const std::string& assetKey) {
-    if (IDrawing* known = getDrawing(name)) {
-        known->removeFlags(reRegisterMask);
-        known->addFlags(flags);
-        known->setPosition(Point(x, y));
-        known->setVisible(visible);
-        return true;
-    }
-    const char* path = assetPath(assetKey.empty() ? name : assetKey);
-    ALLEGRO_BITMAP* bitmap = path ? loadPicture(path) : nullptr;
-    if (!bitmap) {
-        fatal("failed to load " + name + " image", 2);
-    }
-    ownedDrawings.push_back(std::make_unique<Drawing>(Point(x, y), bitmap, flags, visible));
-    drawings[name] = ownedDrawings.back().get();
-    return true;
-}
-
-// A picture that fails half-way while it is decoded straight into a texture
-// leaves the library's list of the window's bitmaps broken, and closing the
-// window then never returns. Decoded in memory a damaged picture fails
-// cleanly, so only a picture that decoded whole becomes a texture.
-ALLEGRO_BITMAP* KelvoGUI::loadPicture(const char* path) {
-    ALLEGRO_BITMAP* bitmap = pictureDecoder ? pictureDecoder->take(path) : PictureDecoder::decode(path);
-    if (bitmap) {
-        al_convert_bitmap(bitmap);
-    }
-    return bitmap;
-}
-
-void KelvoGUI::placeDrawing(const std::string& name, int screenId, bool visible) {
-    if (IDrawing* drawing = getDrawing(name)) {
-        getScreen(screenId)->addDrawing(name, drawing, visible);
-    }
-}
-
-void KelvoGUI::resetPlayDrawings() {
-    for (int i = 0; i < puzzle.getWagonCount(); ++i) {
-        const Point at = wagonStart(i);
-        loadDrawing("wagon" + std::to_string(i), at.x, at.y, wagonStartFlags, true, "");
-    }
-    loadDrawing(emptyCraneName, craneImageStart.x, craneImageStart.y, craneImageFlags, false, "");
-    loadDrawing(loadedCraneName, craneImageStart.x, craneImageStart.y, craneImageFlags, false, "");
-    if (IDrawing* crane = getDrawing(craneName)) {
-        crane->setPosition(craneStart);
-    }
-}
 
 // ---- start-up, shutdown and failures ----
 
@@ -502,10 +277,7 @@ void KelvoGUI::init() {
     const char* fontFile = assetPath("fontPath");
     if (!(font = al_load_ttf_font(fontFile, fontSize, 0))) fatal("failed to initialize the ttf font!\n", 3);
     if (!(recordsFont = al_load_ttf_font(fontFile, recordsFontSize, 0))) fatal("failed to initialize the ttf font!\n", 3);
-    if (!al_install_audio()) fatal("failed to initialize audio!\n", 5);
-    if (!al_init_acodec_addon()) fatal("failed to initialize audio codecs!\n", 5);
-    if (!al_reserve_samples(reservedSamples)) fatal("failed to reserve samples!\n", 5);
-    loadSounds();
+    if (const char* failure = sound.open()) fatal(failure, 5);
     if (!al_init_image_addon()) fatal("failed to initialize image addon!", 2);
     layOutScreens();
     if (!(eventQueue = al_create_event_queue())) fatal("failed to create _eventQueue!\n", 1);
@@ -535,32 +307,11 @@ void KelvoGUI::init() {
     followTimers();
 }
 
-void KelvoGUI::loadSounds() {
-    for (int id = menuMusic; id <= startSound; ++id) {
-        const char* path = assetPath(soundKeys[id]);
-        sounds[id] = path ? al_load_sample(path) : nullptr;
-        if (!sounds[id]) {
-            fatal("failed to load audio clip sample!\n", 5);
-        }
-    }
-}
-
-// The pictures are decoded on a second thread while this one turns each
-// into a texture as its row comes, in the same order and with the same
-// failures as one picture after the other.
 void KelvoGUI::layOutScreens() {
-    const std::vector<LayoutRow> rows = startLayout(puzzle.getWagonCount());
-    pictureDecoder = std::make_unique<PictureDecoder>(picturePaths(rows));
-    for (const LayoutRow& row : rows) {
-        loadDrawing(row.name, row.x, row.y, row.flags, row.visible, row.assetKey);
-        for (const Placement& placement : row.placements) {
-            placeDrawing(row.name, placement.screenId, placement.visible);
-        }
-        if (row.name == craneBuiltAfter) {
-            buildCrane();
-        }
-    }
-    pictureDecoder.reset();
+    drawings.loadLayout(startLayout(puzzle.getWagonCount()),
+                        [this](const std::string& name, int screenId, bool visible) {
+                            placeDrawing(name, screenId, visible);
+                        });
     getScreen(menuScreen)->setFocusOrder({"startF", "howToPlayF", "aboutF", soundOnName, soundOffName});
     getScreen(aboutScreen)->setFocusOrder({"zback", soundOnName, soundOffName});
     getScreen(howToPlayScreen)->setFocusOrder({"zback", soundOnName, soundOffName, "left", "right"});
@@ -569,13 +320,10 @@ void KelvoGUI::layOutScreens() {
     getScreen(playScreen)->setFocusOrder({"showWhyF"});
 }
 
-// The crane is composed of the empty-crane image and, while it carries one,
-// the hanging wagon; it has no image of its own.
-void KelvoGUI::buildCrane() {
-    craneDrawing = std::make_unique<ComposedDrawing>();
-    craneDrawing->setChildren(getDrawing(emptyCraneName), nullptr);
-    drawings[craneName] = craneDrawing.get();
-    placeDrawing(craneName, playScreen, true);
+void KelvoGUI::placeDrawing(const std::string& name, int screenId, bool visible) {
+    if (IDrawing* drawing = getDrawing(name)) {
+        getScreen(screenId)->addDrawing(name, drawing, visible);
+    }
 }
 
 // Works on a partly started application too: whatever exists is released.
@@ -585,19 +333,11 @@ void KelvoGUI::shutdown() {
     }
     window.close();
     if (eventQueue) al_destroy_event_queue(eventQueue);
-    for (auto& [id, sample] : sounds) {
-        if (sample) al_destroy_sample(sample);
-    }
+    sound.close();
     if (font) al_destroy_font(font);
     if (recordsFont) al_destroy_font(recordsFont);
-    for (auto& [name, drawing] : drawings) {
-        drawing->release();
-    }
-    // A start-up that failed among the pictures stops the decoding thread here.
-    pictureDecoder.reset();
-    drawings.clear();
-    screens.clear();
-    ownedScreens.clear();
+    drawings.release();
+    screenSwitch.clear();
 }
 
 void KelvoGUI::fatal(const std::string& message, int code) {

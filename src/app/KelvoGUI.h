@@ -1,18 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <allegro5/allegro.h>
-#include <allegro5/allegro_audio.h>
 
+#include "app/DrawingFactory.h"
 #include "app/GameSession.h"
+#include "app/GameSound.h"
 #include "app/GameWindow.h"
 #include "app/LoopTimers.h"
+#include "app/ScreenSwitch.h"
 #include "app/WindowSettings.h"
 #include "draw/FrameRecord.h"
 #include "records/RecordsFile.h"
@@ -20,15 +20,13 @@
 
 namespace kelvo {
 
-class ComposedDrawing;
-class Drawing;
 class IClock;
-class PictureDecoder;
 
-// The application: it owns every library object of the game (window, queue,
-// timers, samples, images, font) and every screen, and it is the context
-// through which the screens reach all of them. The game under way lives in
-// its session.
+// The application: it starts the game, runs its loop and shuts it down, and
+// it is the context through which the screens reach the rest. It owns the
+// window, the event queue, the timers and the fonts; the drawings, the sound
+// and the screens have classes of their own, and the game under way lives
+// in its session.
 class KelvoGUI final : public IContext, private GameSession::Stage {
 public:
     static constexpr double frameRate = 120.0;
@@ -49,7 +47,7 @@ public:
     Screen* getScreen(int id) override;
     bool isPaused() const override { return session.isPaused(); }
     std::int32_t secondsShown() const override { return session.secondsShown(); }
-    void restartScene() override { resetPlayDrawings(); }
+    void restartScene() override { drawings.resetPlayDrawings(puzzle.getWagonCount()); }
 
     // The window that init opens; a 1200x600 window unless set before.
     void setWindowSettings(const WindowSettings& settings) {
@@ -75,6 +73,7 @@ public:
     void setClock(IClock* source) {
         clock = source;
         session.setClock(source);
+        sound.setClock(source);
         timers.setClock(source);
     }
 
@@ -94,19 +93,16 @@ public:
     void dispatch(const ALLEGRO_EVENT& event);
     void redrawIfDue();
 
-    bool loadDrawing(const std::string& name, int x, int y, int flags, bool visible,
-                     const std::string& assetKey);
+    DrawingFactory& getDrawings() { return drawings; }
+    // Puts a registered drawing on a screen, making the screen if need be.
     void placeDrawing(const std::string& name, int screenId, bool visible);
-    void resetPlayDrawings();
-    void startNewGame();
 
-    Screen* getCurrentScreen() const { return currentScreen; }
+    Screen* getCurrentScreen() const { return screenSwitch.current(); }
     const GameSession& getSession() const { return session; }
     int getStartStep() const { return session.startStep(); }
-    int getMusicId() const { return musicId; }
-    bool isSoundOn() const { return soundOn; }
-    bool isMusicPlaying() const { return musicPlaying; }
-    std::size_t drawingCount() const { return drawings.size(); }
+    int getMusicId() const { return sound.getMusicId(); }
+    bool isSoundOn() const { return sound.isOn(); }
+    bool isMusicPlaying() const { return sound.isMusicPlaying(); }
     ALLEGRO_DISPLAY* getDisplay() const { return window.getDisplay(); }
     ALLEGRO_TIMER* getDrawTimer() const { return drawTimer; }
     ALLEGRO_TIMER* getPlayTimer() const { return playTimer; }
@@ -114,23 +110,18 @@ public:
     ALLEGRO_EVENT_QUEUE* getEventQueue() const { return eventQueue; }
 
 private:
-    void loadSounds();
     void layOutScreens();
-    void buildCrane();
     void showDuringStart(int screenId) override;
     void pauseChanged() override;
     void leaveForMenu();
     static bool asksToQuit(const ALLEGRO_EVENT& event);
     void quit();
-    void updateMusic();
-    void followSound();
     void showSoundSwitch();
     bool frameChanged();
     void takeDueSteps();
     void followTimers();
     void followPointer();
     void settleHover(const ALLEGRO_EVENT& movement);
-    ALLEGRO_BITMAP* loadPicture(const char* path);
 
     int exitCode = 0;
     GameWindow window;
@@ -138,18 +129,14 @@ private:
     ALLEGRO_TIMER* drawTimer = nullptr;
     ALLEGRO_TIMER* playTimer = nullptr;
     ALLEGRO_TIMER* animTimer = nullptr;
-    ALLEGRO_SAMPLE_ID musicSampleId{};
-    int musicId = -1;
-    Screen* currentScreen = nullptr;
-    std::map<std::string, IDrawing*> drawings;
-    std::map<int, ALLEGRO_SAMPLE*> sounds;
-    bool soundOn = false;
-    bool musicPlaying = false;
     // Drawing ticks taken and not yet stepped, each one step of the game,
     // and whether steps were taken since the last frame.
     int stepsDue = 1;
     bool steppedSinceFrame = false;
-    GameSession session{*this, *this};
+    DrawingFactory drawings{[this](const std::string& message, int code) { fatal(message, code); }};
+    GameSession session{*this, *this, drawings};
+    GameSound sound{session};
+    ScreenSwitch screenSwitch{*this, session, sound};
     IClock* clock = nullptr;
     // The steady clock and the play timer, made at start-up unless a test
     // set a clock of its own.
@@ -169,15 +156,6 @@ private:
     // Set while a frame is made, and whether it asked for a sound.
     bool inFrame = false;
     bool soundAsked = false;
-    // When the effect played last falls silent.
-    GameClock::Moment effectEnds{};
-
-    // The registry and the screen map name plain pointers; these own the objects.
-    std::vector<std::unique_ptr<Drawing>> ownedDrawings;
-    std::unique_ptr<ComposedDrawing> craneDrawing;
-    std::vector<std::unique_ptr<Screen>> ownedScreens;
-    // Lives while start-up loads the layout's pictures.
-    std::unique_ptr<PictureDecoder> pictureDecoder;
 };
 
 }  // namespace kelvo

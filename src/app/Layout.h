@@ -8,9 +8,9 @@
 
 namespace kelvo {
 
-// Bits that nothing acts on but that some drawings carry all the same.
-constexpr int sceneryBit = 0x800;
-constexpr int craneBits = 0x40 | 0x80 | 0x100 | 0x200;
+// Inert bits that some drawings carry all the same.
+constexpr int sceneryBit = inertBit800;
+constexpr int craneBits = inertBit40 | inertBit80 | inertBit100 | inertBit200;
 
 // A wagon stands in the incoming train with both state bits set until it is first hooked.
 constexpr int wagonStartFlags = flagSolid | flagFree | flagCarried | sceneryBit;

@@ -2,9 +2,9 @@
 
 namespace kelvo {
 
-// The bits of a drawing's flags that say how screens react to it. Drawings
-// also carry a few unnamed bits (0x40, 0x80, 0x100, 0x200, 0x800) that
-// nothing acts on; they only show in the value getFlags reports.
+// The bits of a drawing's flags that say how screens react to it, and the
+// inert bits, which nothing acts on: some drawings carry them all the same,
+// and they show in the value getFlags reports.
 enum DrawingFlag : int {
     flagStartGame = 0x1,
     flagToggleSound = 0x2,
@@ -12,7 +12,12 @@ enum DrawingFlag : int {
     flagSwapOnLeave = 0x8,
     flagBackToMenu = 0x10,
     flagShowAbout = 0x20,
+    inertBit40 = 0x40,
+    inertBit80 = 0x80,
+    inertBit100 = 0x100,
+    inertBit200 = 0x200,
     flagSolid = 0x400,
+    inertBit800 = 0x800,
     flagFree = 0x1000,
     flagCarried = 0x2000,
     flagDeclareImpossible = 0x4000,

@@ -1,5 +1,7 @@
 #include "screens/Screen.h"
 
+#include <stdexcept>
+
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
@@ -10,20 +12,6 @@
 namespace kelvo {
 
 namespace {
-
-// The how-to-play screen pages through one wide picture, a window width at a
-// time; its x position is the page. Each page has a marker pair
-// "sliderNode<i>N" (current) and "sliderNode<i>F" (other pages).
-constexpr int pageWidth = 1200;
-constexpr int lastPage = 4;
-const char* const pagesPicture = "howPlayFull";
-const char* const previousArrow = "left";
-const char* const nextArrow = "right";
-const char* const firstPageMarker = "sliderNode0N";
-
-std::string pageMarker(int page, char state) {
-    return "sliderNode" + std::to_string(page) + state;
-}
 
 // Outside the window, so that a reset clears a hover flag.
 const Point offWindow(-100, -100);
@@ -110,15 +98,14 @@ bool Screen::handleEvent(const ALLEGRO_EVENT& event) {
     return false;
 }
 
-// Tab and the arrows walk the buttons, and repeat while held; on the
-// how-to-play pages Left and Right turn the pages instead. Enter and Space
+// Tab and the arrows walk the buttons, and repeat while held; a screen may
+// give Left and Right a use of its own. Enter and Space
 // press once however long they are held, and Alt+Enter belongs to the
 // window, which switches fullscreen with it.
 bool Screen::onKeyChar(const ALLEGRO_KEYBOARD_EVENT& key) {
     if (!focus.hasOrder()) {
         return false;
     }
-    const bool paged = hasDrawing(firstPageMarker);
     const bool arrowKey = key.keycode == ALLEGRO_KEY_UP || key.keycode == ALLEGRO_KEY_DOWN ||
                           key.keycode == ALLEGRO_KEY_LEFT || key.keycode == ALLEGRO_KEY_RIGHT;
     if (arrowKey && !arrowsWalkFocus()) {
@@ -142,20 +129,10 @@ bool Screen::onKeyChar(const ALLEGRO_KEYBOARD_EVENT& key) {
             focus.move(1);
             return true;
         case ALLEGRO_KEY_LEFT:
-            if (!paged) {
-                focus.move(-1);
-            } else if (findDrawing(previousArrow)->isVisible()) {
-                previousPage();
-                focus.follow();
-            }
+            onLeftOrRight(-1);
             return true;
         case ALLEGRO_KEY_RIGHT:
-            if (!paged) {
-                focus.move(1);
-            } else if (findDrawing(nextArrow)->isVisible()) {
-                nextPage();
-                focus.follow();
-            }
+            onLeftOrRight(1);
             return true;
         default:
             return false;
@@ -171,6 +148,8 @@ void Screen::pressFocused() {
     onClick(target, findDrawing(target)->getFlags());
     focus.follow();
 }
+
+void Screen::onLeftOrRight(int direction) { focus.move(direction); }
 
 void Screen::update() {}
 
@@ -189,9 +168,6 @@ void Screen::reset() {
         if (drawing) {
             drawing->updateHover(offWindow);
         }
-    }
-    if (hasDrawing(firstPageMarker)) {
-        resetPages();
     }
 }
 
@@ -238,10 +214,6 @@ bool Screen::onClick(const std::string& name, int flags) {
         context->showScreen(aboutScreen);
     } else if (flags & flagShowHowToPlay) {
         context->showScreen(howToPlayScreen);
-    } else if (flags & flagNextPage) {
-        nextPage();
-    } else if (flags & flagPreviousPage) {
-        previousPage();
     }
     return false;
 }
@@ -258,46 +230,15 @@ IDrawing* Screen::findDrawing(const std::string& name) const {
 
 bool Screen::hasDrawing(const std::string& name) const { return screenDrawings.count(name) != 0; }
 
+// A twin that was never registered is a picture missing from the layout.
 void Screen::swapTwin(const std::string& name) {
     const std::string twinName = context->toggleFocusName(name);
-    addDrawing(twinName, context->getDrawing(twinName), true);
-    findDrawing(name)->setVisible(false);
-}
-
-void Screen::nextPage() {
-    IDrawing* pages = findDrawing(pagesPicture);
-    pages->moveBy(Point(-pageWidth, 0));
-    findDrawing(previousArrow)->setVisible(true);
-    const int x = pages->getPosition().x;
-    findDrawing(nextArrow)->setVisible(x != -lastPage * pageWidth);
-    const int page = x / -pageWidth;
-    swapTwin(pageMarker(page, 'F'));
-    swapTwin(pageMarker(page - 1, 'N'));
-}
-
-void Screen::previousPage() {
-    IDrawing* pages = findDrawing(pagesPicture);
-    pages->moveBy(Point(pageWidth, 0));
-    findDrawing(nextArrow)->setVisible(true);
-    const int x = pages->getPosition().x;
-    findDrawing(previousArrow)->setVisible(x != 0);
-    const int page = x / -pageWidth;
-    swapTwin(pageMarker(page + 1, 'N'));
-    swapTwin(pageMarker(page, 'F'));
-}
-
-void Screen::resetPages() {
-    for (int page = 0; page <= lastPage; ++page) {
-        const std::string current = pageMarker(page, 'N');
-        if (findDrawing(current)->isVisible()) {
-            swapTwin(current);
-        }
+    IDrawing* twin = context->getDrawing(twinName);
+    if (!twin) {
+        throw std::logic_error("no drawing is registered as " + twinName + ", the twin of " + name);
     }
-    findDrawing(pageMarker(0, 'N'))->setVisible(true);
-    findDrawing(pageMarker(0, 'F'))->setVisible(false);
-    findDrawing(previousArrow)->setVisible(false);
-    findDrawing(nextArrow)->setVisible(true);
-    findDrawing(pagesPicture)->setPosition(Point(0, 0));
+    addDrawing(twinName, twin, true);
+    findDrawing(name)->setVisible(false);
 }
 
 }  // namespace kelvo

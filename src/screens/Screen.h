@@ -53,6 +53,8 @@ public:
     IDrawing* findDrawing(const std::string& name) const;
     bool hasDrawing(const std::string& name) const;
     const DrawingMap& drawings() const { return screenDrawings; }
+    // Shows the twin in the drawing's place; a twin that is not registered
+    // throws std::logic_error, naming it.
     void swapTwin(const std::string& name);
 
     // The buttons that Tab and the arrows walk through, by resting name.
@@ -73,6 +75,9 @@ protected:
     // Whether the arrow keys walk the buttons as Tab does; a screen that
     // gives them a use of their own answers false.
     virtual bool arrowsWalkFocus() const { return true; }
+    // Left (-1) or Right (1), where the arrows walk the buttons: a step back
+    // or on, unless the screen gives them a use of its own.
+    virtual void onLeftOrRight(int direction);
 
     DrawingMap screenDrawings;
     IContext* context;
@@ -80,9 +85,6 @@ protected:
 private:
     bool onKeyChar(const ALLEGRO_KEYBOARD_EVENT& key);
     void pressFocused();
-    void nextPage();
-    void previousPage();
-    void resetPages();
 
     KeyboardFocus focus{*this};
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 
 #include "app/Layout.h"
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
+#include "draw/DrawingFlag.h"
 #include "screens/ScreenId.h"
 #include "support/GameFixture.h"
 
@@ -19,20 +21,20 @@ TEST_F(DrawingFactoryTest, RegisteringANameAgainChangesTheDrawingInsteadOfLoadin
     auto* picture = dynamic_cast<Drawing*>(before);
     ASSERT_NE(picture, nullptr);
     ALLEGRO_BITMAP* bitmap = picture->getBitmap();
-    const std::size_t count = gui.drawingCount();
+    const std::size_t count = gui.getDrawings().count();
 
     // The asset key is not even looked at.
-    EXPECT_TRUE(gui.loadDrawing("startF", 10, -20, 0x4, false, "noSuchKey"));
+    EXPECT_TRUE(gui.getDrawings().loadDrawing("startF", 10, -20, 0x4, false, "noSuchKey"));
 
     EXPECT_EQ(gui.getDrawing("startF"), before);
     EXPECT_EQ(picture->getBitmap(), bitmap);
-    EXPECT_EQ(gui.drawingCount(), count);
+    EXPECT_EQ(gui.getDrawings().count(), count);
     EXPECT_EQ(before->getPosition(), Point(10, -20));
     EXPECT_FALSE(before->isVisible());
     // The menu shows the same object, so it moved there too.
     EXPECT_EQ(screen(menuScreen)->findDrawing("startF"), before);
 
-    gui.loadDrawing("startF", 405, 263, 0x4, true, "");
+    gui.getDrawings().loadDrawing("startF", 405, 263, 0x4, true, "");
     EXPECT_EQ(before->getPosition(), Point(405, 263));
     EXPECT_TRUE(before->isVisible());
 }
@@ -60,16 +62,39 @@ TEST_F(DrawingFactoryTest, RegisteringANameAgainClearsOnlyTheMaskedBitsBeforeAdd
         SCOPED_TRACE(testing::Message() << std::hex << "held 0x" << c.held << ", given 0x" << c.given);
         icon->removeFlags(~0);
         icon->addFlags(c.held);
-        gui.loadDrawing("icon", 0, 0, c.given, true, "");
+        gui.getDrawings().loadDrawing("icon", 0, 0, c.given, true, "");
         EXPECT_EQ(icon->getFlags(), c.expected);
     }
 }
 
-TEST_F(DrawingFactoryTest, LoadsANewNameFromTheGivenAssetKey) {
-    const std::size_t count = gui.drawingCount();
-    EXPECT_TRUE(gui.loadDrawing("sliderNode7N", 15, 25, 0x8, true, "sliderNodeN"));
+// Bit by bit: a drawing registered again takes from its new flags alone the
+// start, back and next-page actions, whether the crane may take it, one of
+// the crane's inert bits and three bits above every flag, and keeps every
+// other bit it held.
+TEST_F(DrawingFactoryTest, RegisteringANameAgainRenewsTheMaskedFlagsByNameAndKeepsEveryOtherBit) {
+    const std::set<unsigned> renewed = {flagStartGame, flagBackToMenu, inertBit100, flagFree, flagNextPage,
+                                        0x100000,      0x1000000,      0x10000000};
+    IDrawing* icon = drawing("icon");
+    for (int bit = 0; bit < 32; ++bit) {
+        const unsigned value = 1u << bit;
+        SCOPED_TRACE(testing::Message() << std::hex << "bit 0x" << value);
+        const int flag = static_cast<int>(value);
+        icon->removeFlags(~0);
+        icon->addFlags(flag);
+        gui.getDrawings().loadDrawing("icon", 0, 0, 0, true, "");
+        EXPECT_EQ(icon->getFlags(), renewed.count(value) ? 0 : flag);
 
-    EXPECT_EQ(gui.drawingCount(), count + 1);
+        icon->removeFlags(~0);
+        gui.getDrawings().loadDrawing("icon", 0, 0, flag, true, "");
+        EXPECT_EQ(icon->getFlags(), flag) << "the new flags are added whatever the mask";
+    }
+}
+
+TEST_F(DrawingFactoryTest, LoadsANewNameFromTheGivenAssetKey) {
+    const std::size_t count = gui.getDrawings().count();
+    EXPECT_TRUE(gui.getDrawings().loadDrawing("sliderNode7N", 15, 25, 0x8, true, "sliderNodeN"));
+
+    EXPECT_EQ(gui.getDrawings().count(), count + 1);
     auto* marker = dynamic_cast<Drawing*>(gui.getDrawing("sliderNode7N"));
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->getPosition(), Point(15, 25));
@@ -122,7 +147,7 @@ TEST_F(DrawingFactoryTest, EveryPictureOfTheLayoutIsATextureFilteredOnlyWhileThe
 // their own keys are still free names.
 TEST_F(DrawingFactoryTest, LoadsANewNameUnderItsOwnKeyWhenNoKeyIsGiven) {
     ASSERT_EQ(gui.getDrawing("sliderNodeF"), nullptr);
-    EXPECT_TRUE(gui.loadDrawing("sliderNodeF", 1, 2, 0, false, ""));
+    EXPECT_TRUE(gui.getDrawings().loadDrawing("sliderNodeF", 1, 2, 0, false, ""));
     auto* picture = dynamic_cast<Drawing*>(gui.getDrawing("sliderNodeF"));
     ASSERT_NE(picture, nullptr);
     EXPECT_NE(picture->getBitmap(), nullptr);
@@ -146,7 +171,7 @@ TEST_F(DrawingFactoryTest, PlacingAnUnregisteredNameCreatesNoScreenAndNoEntry) {
 }
 
 TEST_F(DrawingFactoryTest, PlacingOneNameOnSeveralScreensSharesOneDrawing) {
-    ASSERT_TRUE(gui.loadDrawing("sliderNode8F", 100, 200, 0, true, "sliderNodeF"));
+    ASSERT_TRUE(gui.getDrawings().loadDrawing("sliderNode8F", 100, 200, 0, true, "sliderNodeF"));
     IDrawing* marker = drawing("sliderNode8F");
     for (int id : {menuScreen, playScreen, aboutScreen}) {
         gui.placeDrawing("sliderNode8F", id, true);
@@ -183,7 +208,7 @@ TEST_F(DrawingFactoryTest, ResettingThePlayDrawingsPutsTheTrainAndTheCraneInThei
     }
     drawing("craneComposing")->setPosition(Point(234, -101));
 
-    gui.resetPlayDrawings();
+    gui.getDrawings().resetPlayDrawings(gui.puzzle.getWagonCount());
 
     struct Expected {
         std::string name;
@@ -237,7 +262,7 @@ TEST(DrawingFactoryFailure, PictureThatDoesNotLoadStopsTheGameWithExitCodeTwo) {
         testing::internal::CaptureStderr();
         std::string raised;
         try {
-            gui.loadDrawing(failure.name, 0, 0, 0, true, failure.assetKey);
+            gui.getDrawings().loadDrawing(failure.name, 0, 0, 0, true, failure.assetKey);
         } catch (const std::runtime_error& error) {
             raised = error.what();
         }
@@ -247,7 +272,7 @@ TEST(DrawingFactoryFailure, PictureThatDoesNotLoadStopsTheGameWithExitCodeTwo) {
         EXPECT_EQ(raised, failure.message);
         EXPECT_EQ(gui.getExitCode(), 2);
         EXPECT_EQ(gui.getDrawing(failure.name), nullptr);
-        EXPECT_EQ(gui.drawingCount(), 0u) << "shutdown empties the registry";
+        EXPECT_EQ(gui.getDrawings().count(), 0u) << "shutdown empties the registry";
         EXPECT_TRUE(gui.screens.empty()) << "shutdown frees the screens";
     }
 }

@@ -24,7 +24,7 @@ using test::GameFixture;
 using StartupTest = GameFixture;
 
 TEST_F(StartupTest, RegistersEveryDrawingOfTheLayoutAndTheCrane) {
-    EXPECT_EQ(gui.drawingCount(), 70u);
+    EXPECT_EQ(gui.getDrawings().count(), 70u);
     EXPECT_EQ(gui.getExitCode(), 0);
 }
 
@@ -140,7 +140,7 @@ TEST_F(StartupTest, GivesEveryDrawingItsPlaceVisibilityAndFlags) {
         table.push_back({"zmarkPlate" + std::to_string(i), 0, 0, false, 0, false});
         table.push_back({"zmarkWagon" + std::to_string(i), 0, 0, false, 0, false});
     }
-    ASSERT_EQ(table.size(), gui.drawingCount());
+    ASSERT_EQ(table.size(), gui.getDrawings().count());
 
     for (const Expected& expected : table) {
         SCOPED_TRACE(expected.name);
@@ -214,11 +214,11 @@ TEST_F(StartupTest, KeepsOnePlayScreenAndCreatesAnyOtherScreenEmptyOnRequest) {
 }
 
 TEST_F(StartupTest, FindsNoDrawingUnderAnUnknownNameAndRegistersNone) {
-    const std::size_t before = gui.drawingCount();
+    const std::size_t before = gui.getDrawings().count();
     EXPECT_EQ(gui.getDrawing("noSuchDrawing"), nullptr);
     EXPECT_EQ(gui.getDrawing("noSuchDrawing"), nullptr);
     EXPECT_EQ(gui.getDrawing(""), nullptr);
-    EXPECT_EQ(gui.drawingCount(), before);
+    EXPECT_EQ(gui.getDrawings().count(), before);
 }
 
 TEST_F(StartupTest, NamesTheTwinOfAButtonByItsLastLetter) {
@@ -238,12 +238,12 @@ TEST_F(StartupTest, ClosingTheWindowSetsExitCodeOne) {
 TEST_F(StartupTest, StartsAgainInTheSameProcessAfterAShutdown) {
     gui.shutdown();
     markShutDown();
-    EXPECT_EQ(gui.drawingCount(), 0u);
+    EXPECT_EQ(gui.getDrawings().count(), 0u);
     EXPECT_TRUE(gui.screens.empty());
 
     KelvoGUI again;
     ASSERT_NO_THROW(test::startQuietly(again, clock));
-    EXPECT_EQ(again.drawingCount(), 70u);
+    EXPECT_EQ(again.getDrawings().count(), 70u);
     EXPECT_EQ(again.getCurrentScreen(), again.getScreen(menuScreen));
     EXPECT_TRUE(again.isMusicPlaying());
     EXPECT_NE(again.getFont(), nullptr);

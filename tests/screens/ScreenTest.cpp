@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,26 @@ TEST_F(ScreenTest, ThePointerEnteringARestingButtonShowsItsTwin) {
     EXPECT_FALSE(menu->findDrawing("startF")->isVisible());
     EXPECT_EQ(menu->drawings().size(), 2u);
     EXPECT_TRUE(ctx.calls.empty());
+}
+
+// A button whose twin start-up never registered is a mistake in the
+// layout: the swap says which picture is missing, and the button stays as
+// it was.
+TEST_F(ScreenTest, SwappingAButtonWhoseTwinIsNotRegisteredFailsNamingTheTwin) {
+    ctx.addDrawing("aboutF", Point(522, 445), 156, 50, flagSwapOnHover);
+    ctx.place("aboutF", menuScreen, true);
+    Screen* menu = ctx.getScreen(menuScreen);
+
+    std::string message;
+    try {
+        menu->handleEvent(pointerAt(600, 470));
+    } catch (const std::logic_error& failure) {
+        message = failure.what();
+    }
+
+    EXPECT_NE(message.find("aboutN"), std::string::npos) << message;
+    EXPECT_FALSE(menu->hasDrawing("aboutN"));
+    EXPECT_TRUE(menu->findDrawing("aboutF")->isVisible());
 }
 
 TEST_F(ScreenTest, TheHighlightStaysWhileThePointerStaysOnIt) {

@@ -3,6 +3,7 @@
 #include <allegro5/allegro_font.h>
 
 #include "play/PlayScreen.h"
+#include "screens/HowToPlayScreen.h"
 #include "screens/ScreenId.h"
 #include "support/AllegroEnvironment.h"
 
@@ -51,6 +52,8 @@ Screen* TestContext::getScreen(int id) {
     }
     if (id == playScreen) {
         ownedScreens.push_back(std::make_unique<PlayScreen>(this));
+    } else if (id == howToPlayScreen) {
+        ownedScreens.push_back(std::make_unique<HowToPlayScreen>(this));
     } else {
         ownedScreens.push_back(std::make_unique<Screen>(this));
     }

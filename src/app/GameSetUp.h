@@ -1,0 +1,22 @@
+#pragma once
+
+namespace kelvo {
+
+class DrawingFactory;
+class IContext;
+
+// Sets a new game out: the play screen reset with the scene in its start
+// places, the puzzle dealt its wagons and a wanted order, the wagons shown
+// on the play screen, and the number plates laid out in the wanted order.
+class GameSetUp {
+public:
+    GameSetUp(IContext& context, DrawingFactory& drawings) : context(context), drawings(drawings) {}
+
+    void deal();
+
+private:
+    IContext& context;
+    DrawingFactory& drawings;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace kelvo {
+
+class GameSession;
+class GameSound;
+class IContext;
+class Screen;
+
+// The game's screens: each made the first time its id is asked for, of the
+// kind that id wants, and owned here; the one on show, and the way from one
+// to the next.
+class ScreenSwitch {
+public:
+    ScreenSwitch(IContext& context, GameSession& session, GameSound& sound);
+    ~ScreenSwitch();
+    ScreenSwitch(const ScreenSwitch&) = delete;
+    ScreenSwitch& operator=(const ScreenSwitch&) = delete;
+
+    Screen* get(int id);
+    Screen* current() const { return shown; }
+    // The screen left is reset. The menu ends a game under way and plays its
+    // own tune; the play screen starts a game unless one is starting.
+    void show(int id);
+    // The start sequence switches screens without resetting them.
+    void showDuringStart(int id) { shown = get(id); }
+    // Frees every screen.
+    void clear();
+
+private:
+    IContext& context;
+    GameSession& session;
+    GameSound& sound;
+    Screen* shown = nullptr;
+    // The context's map of screens names plain pointers; these own the screens.
+    std::vector<std::unique_ptr<Screen>> owned;
+};
+
+}  // namespace kelvo
