@@ -41,8 +41,6 @@ KelvoGUI::KelvoGUI() = default;
 
 KelvoGUI::~KelvoGUI() = default;
 
-// ---- the context ----
-
 std::string KelvoGUI::toggleFocusName(const std::string& name) { return twinName(name); }
 
 IDrawing* KelvoGUI::getDrawing(const std::string& name) { return drawings.find(name); }
@@ -60,8 +58,6 @@ void KelvoGUI::playSound(int id) {
         soundAsked = soundAsked || inFrame;
     }
 }
-
-// ---- the main loop ----
 
 void KelvoGUI::runOnce() {
     ALLEGRO_EVENT event;
@@ -173,6 +169,7 @@ void KelvoGUI::settleHover(const ALLEGRO_EVENT& movement) {
             break;
         }
     }
+    drawings.followPointerOffScreen(Point(movement.mouse.x, movement.mouse.y), getCurrentScreen()->drawings());
 }
 
 void KelvoGUI::followPointer() {
@@ -301,10 +298,11 @@ void KelvoGUI::init() {
     toggleMusic();
     exitCode = 0;
     // Every source is registered before the timers start, so no tick is
-    // lost. The drawing timer ticks until the menu's first frame stands;
-    // the play timer wakes the loop only in a game, for the clock's next
-    // second, and the animation timer only in a start sequence.
+    // lost. The menu is drawn at once, not at the drawing timer's first
+    // tick; the play timer wakes the loop only for a game's clock, and the
+    // animation timer only in a start sequence.
     followTimers();
+    redrawIfDue();
 }
 
 void KelvoGUI::layOutScreens() {
@@ -312,12 +310,6 @@ void KelvoGUI::layOutScreens() {
                         [this](const std::string& name, int screenId, bool visible) {
                             placeDrawing(name, screenId, visible);
                         });
-    getScreen(menuScreen)->setFocusOrder({"startF", "howToPlayF", "aboutF", soundOnName, soundOffName});
-    getScreen(aboutScreen)->setFocusOrder({"zback", soundOnName, soundOffName});
-    getScreen(howToPlayScreen)->setFocusOrder({"zback", soundOnName, soundOffName, "left", "right"});
-    // The play screen's keys are the crane's; the keyboard walks to the one
-    // button that stands beside a verdict.
-    getScreen(playScreen)->setFocusOrder({"showWhyF"});
 }
 
 void KelvoGUI::placeDrawing(const std::string& name, int screenId, bool visible) {

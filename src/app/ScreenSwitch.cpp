@@ -1,6 +1,8 @@
 #include "app/ScreenSwitch.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "app/GameSound.h"
@@ -12,6 +14,28 @@
 #include "screens/SoundId.h"
 
 namespace kelvo {
+
+namespace {
+
+// The buttons Tab walks through on each screen, by resting name. The play
+// screen's keys are the crane's; the keyboard walks to the one button that
+// stands beside a verdict.
+std::vector<std::string> focusOrder(int id) {
+    switch (id) {
+        case menuScreen:
+            return {"startF", "howToPlayF", "aboutF", "soundN", "soundF"};
+        case aboutScreen:
+            return {"zback", "soundN", "soundF"};
+        case howToPlayScreen:
+            return {"zback", "soundN", "soundF", "left", "right"};
+        case playScreen:
+            return {"showWhyF"};
+        default:
+            return {};
+    }
+}
+
+}  // namespace
 
 ScreenSwitch::ScreenSwitch(IContext& context, GameSession& session, GameSound& sound)
     : context(context), session(session), sound(sound) {}
@@ -33,6 +57,7 @@ Screen* ScreenSwitch::get(int id) {
     } else {
         screen = std::make_unique<Screen>(&context);
     }
+    screen->setFocusOrder(focusOrder(id));
     Screen* created = screen.get();
     owned.push_back(std::move(screen));
     context.screens[id] = created;

@@ -161,6 +161,31 @@ TEST_F(ScreenSwitchTest, APressAfterAJumpFromStartOntoAboutShowsAboutAndStartsNo
     EXPECT_EQ(gui.getStartStep(), 12) << "a game started";
 }
 
+// The screens share their drawings, and with them the hover flags. The play
+// screen flashes during the start sequence; a pointer that lit the sound
+// switch there and then left it while the transition screen showed must
+// not have the game's press switch the sound once the play screen is back.
+TEST_F(ScreenSwitchTest, APointerThatLeftAButtonWhileAnotherScreenShowedPressesNothingThere) {
+    const Point away(600, 480);
+    goTo(menuScreen);
+    clickAt(startButtonX, startButtonY);
+    animTick(9);
+    ASSERT_TRUE(onScreen(playScreen)) << "the play screen does not flash";
+    pointAt(soundSwitchX, soundSwitchY);
+    animTick();
+    ASSERT_TRUE(onScreen(transitionScreen));
+    gui.dispatch(test::appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_AXES, away.x, away.y));
+    animTick();
+    ASSERT_TRUE(onScreen(playScreen));
+    ASSERT_EQ(gui.getSession().phase(), GameSession::Phase::Playing);
+    ASSERT_TRUE(gui.isSoundOn());
+
+    gui.dispatch(test::appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, away.x, away.y));
+    EXPECT_TRUE(gui.isSoundOn()) << "a press away from the sound switch switched the sound";
+    clickAt(soundSwitchX, soundSwitchY);
+    EXPECT_FALSE(gui.isSoundOn()) << "a press on the sound switch did not switch the sound";
+}
+
 TEST_F(ScreenSwitchTest, SoundSwitchShowsItsStateOnEveryScreen) {
     struct Clicks {
         int offOn;

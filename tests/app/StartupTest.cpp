@@ -193,6 +193,17 @@ TEST_F(StartupTest, EndsOnTheMenuWithTheMenuMusicPlaying) {
     EXPECT_NE(gui.getFont(), nullptr);
 }
 
+// The menu shows as soon as start-up ends: its first frame is drawn once the
+// window's own events of start-up are handled, without waiting for a tick of
+// the drawing timer, which comes only when the library's timer thread sees
+// the timer started.
+TEST_F(StartupTest, DrawsTheMenuAsItEndsWithoutWaitingForATick) {
+    while (!al_is_event_queue_empty(gui.getEventQueue())) {
+        gui.runOnce();
+    }
+    EXPECT_EQ(gui.getFramesDrawn(), 1u);
+}
+
 TEST_F(StartupTest, CreatesTheThreeTimersAtTheirRates) {
     EXPECT_DOUBLE_EQ(al_get_timer_speed(gui.getDrawTimer()), 1.0 / 120.0);
     EXPECT_DOUBLE_EQ(al_get_timer_speed(gui.getPlayTimer()), 1.0);
