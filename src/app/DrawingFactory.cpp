@@ -108,14 +108,6 @@ IDrawing* DrawingFactory::find(const std::string& name) const {
     return entry == registry.end() ? nullptr : entry->second;
 }
 
-void DrawingFactory::followPointerOffScreen(Point pointer, const std::map<std::string, IDrawing*>& shown) {
-    for (const auto& [name, drawing] : registry) {
-        if (shown.find(name) == shown.end()) {
-            drawing->updateHover(pointer);
-        }
-    }
-}
-
 void DrawingFactory::resetPlayDrawings(int wagonCount) {
     for (int i = 0; i < wagonCount; ++i) {
         const Point at = wagonStart(i);

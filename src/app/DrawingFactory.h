@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "draw/Point.h"
-
 struct ALLEGRO_BITMAP;
 
 namespace kelvo {
@@ -41,11 +39,6 @@ public:
     // composed once its images are there.
     void loadLayout(const std::vector<LayoutRow>& rows, const Placing& place);
     IDrawing* find(const std::string& name) const;
-    // Drawings share their hover flags among the screens they stand on, so
-    // those that are not on the screen shown learn where the pointer
-    // stands as well: the next screen to show them would otherwise judge a
-    // press by where it last saw the pointer.
-    void followPointerOffScreen(Point pointer, const std::map<std::string, IDrawing*>& shown);
     std::size_t count() const { return registry.size(); }
     // The wagons and the crane back where a new game finds them.
     void resetPlayDrawings(int wagonCount);

@@ -169,7 +169,6 @@ void KelvoGUI::settleHover(const ALLEGRO_EVENT& movement) {
             break;
         }
     }
-    drawings.followPointerOffScreen(Point(movement.mouse.x, movement.mouse.y), getCurrentScreen()->drawings());
 }
 
 void KelvoGUI::followPointer() {

@@ -75,7 +75,7 @@ void ScreenSwitch::show(int id) {
             sound.setMusic(menuMusic);
             sound.updateMusic();
             context.restartScene();
-            shown = get(menuScreen);
+            enter(menuScreen);
             break;
         case playScreen:
             // A second click during the start sequence does not restart it.
@@ -85,11 +85,18 @@ void ScreenSwitch::show(int id) {
             break;
         case aboutScreen:
         case howToPlayScreen:
-            shown = get(id);
+            enter(id);
             break;
         default:
             break;
     }
+}
+
+// A press acts only through what the pointer was seen over on the screen
+// shown, since the screen came in.
+void ScreenSwitch::enter(int id) {
+    shown = get(id);
+    shown->forgetPointer();
 }
 
 void ScreenSwitch::clear() {

@@ -26,11 +26,13 @@ public:
     // own tune; the play screen starts a game unless one is starting.
     void show(int id);
     // The start sequence switches screens without resetting them.
-    void showDuringStart(int id) { shown = get(id); }
+    void showDuringStart(int id) { enter(id); }
     // Frees every screen.
     void clear();
 
 private:
+    void enter(int id);
+
     IContext& context;
     GameSession& session;
     GameSound& sound;

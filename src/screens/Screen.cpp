@@ -164,6 +164,10 @@ void Screen::reset() {
             swapTwin(name);
         }
     }
+    forgetPointer();
+}
+
+void Screen::forgetPointer() {
     for (const auto& [name, drawing] : screenDrawings) {
         if (drawing) {
             drawing->updateHover(offWindow);

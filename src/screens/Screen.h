@@ -33,6 +33,10 @@ public:
     virtual bool handleEvent(const ALLEGRO_EVENT& event);
     virtual void update();
     virtual void reset();
+    // No drawing of the screen is under the pointer until the screen sees
+    // it move. Drawings share their hover flags with the other screens they
+    // stand on, so a screen that comes in clears what another left there.
+    void forgetPointer();
     // Kind 0: the pointer moved; kind 1: a mouse button was pressed. True
     // consumes the event and ends the walk over the drawings.
     virtual bool onDrawingEvent(const std::string& name, IDrawing* drawing, int kind);
