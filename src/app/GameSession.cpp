@@ -30,7 +30,7 @@ void GameSession::begin() {
     current = Phase::Starting;
     step = firstStartStep;
     shown = GameClock::gameSeconds;
-    context.newBestTime = false;
+    newBestTime = false;
     stage.showDuringStart(transitionScreen);
 }
 
@@ -220,7 +220,7 @@ void GameSession::record(GameClock::Moment now) {
     // A new best time is one no copy of the game running beside this one
     // has beaten either.
     takeInOtherCopiesGames();
-    context.newBestTime = context.records.add(game);
+    newBestTime = kept.add(game);
     if (recordsFile) {
         recordsFile->add(game, std::cerr);
     }
@@ -230,8 +230,8 @@ void GameSession::takeInOtherCopiesGames() {
     if (!recordsFile || !recordsFile->changedSinceRead()) {
         return;
     }
-    if (std::optional<Records> kept = recordsFile->read(std::cerr)) {
-        context.records = std::move(*kept);
+    if (std::optional<Records> reread = recordsFile->read(std::cerr)) {
+        kept = std::move(*reread);
     } else {
         // It said why; this run's games stay on the board, and off the file.
         recordsFile.reset();

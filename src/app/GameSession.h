@@ -8,6 +8,7 @@
 
 #include "app/GameSetUp.h"
 #include "puzzle/GameClock.h"
+#include "records/Records.h"
 #include "records/RecordsFile.h"
 
 namespace kelvo {
@@ -57,8 +58,12 @@ public:
     void setClock(IClock* source) { clock = source; }
     void setPauseOnFocusLoss(bool pause) { pauseOnFocusLoss = pause; }
     bool pausesOnFocusLoss() const { return pauseOnFocusLoss; }
-    // Without a file the records last this run only.
-    void keepRecordsIn(std::optional<RecordsFile> file) { recordsFile = std::move(file); }
+    // The records of earlier runs, and the file each finished game is
+    // written to; without a file the records last this run only.
+    void keepRecords(Records earlier, std::optional<RecordsFile> file) {
+        kept = std::move(earlier);
+        recordsFile = std::move(file);
+    }
 
     // A new game is set out to its own tune, and its start sequence begins.
     void begin();
@@ -89,6 +94,10 @@ public:
     std::int32_t secondsShown() const { return shown; }
     // The play time of the game whose clock runs or ran; none before that.
     GameClock::Span played() const;
+    // Every finished game, this run's and the earlier ones.
+    const Records& records() const { return kept; }
+    // The last game formed its order faster than any before it.
+    bool isNewBestTime() const { return newBestTime; }
 
 private:
     bool onKey(int keycode);
@@ -102,7 +111,9 @@ private:
     Stage& stage;
     GameSetUp setUp;
     IClock* clock = nullptr;
+    Records kept;
     std::optional<RecordsFile> recordsFile;
+    bool newBestTime = false;
     bool pauseOnFocusLoss = true;
     // Whether the window has the focus, as far as it has said.
     bool focused = true;

@@ -8,6 +8,7 @@
 #include <allegro5/allegro.h>
 
 #include "app/DrawingFactory.h"
+#include "app/GameFonts.h"
 #include "app/GameSession.h"
 #include "app/GameSound.h"
 #include "app/GameWindow.h"
@@ -42,11 +43,15 @@ public:
     std::string toggleFocusName(const std::string& name) override;
     IDrawing* getDrawing(const std::string& name) override;
     void playSound(int id) override;
+    ALLEGRO_FONT* getFont() override { return fonts.clockFont(); }
+    ALLEGRO_FONT* getRecordsFont() override { return fonts.recordsFont(); }
     void showScreen(int id) override;
     void setMusic(int id) override;
     Screen* getScreen(int id) override;
     bool isPaused() const override { return session.isPaused(); }
     std::int32_t secondsShown() const override { return session.secondsShown(); }
+    const Records& getRecords() const override { return session.records(); }
+    bool isNewBestTime() const override { return session.isNewBestTime(); }
     void restartScene() override { drawings.resetPlayDrawings(puzzle.getWagonCount()); }
 
     // The window that init opens; a 1200x600 window unless set before.
@@ -65,8 +70,7 @@ public:
     // The records of earlier runs, and the file each finished game is
     // written to; without a file the records last this run only.
     void setRecords(Records kept, std::optional<RecordsFile> file) {
-        records = std::move(kept);
-        session.keepRecordsIn(std::move(file));
+        session.keepRecords(std::move(kept), std::move(file));
     }
     // The time games are played by: the steady clock and the play timer,
     // unless a test keeps the time itself. Set before init.
@@ -129,6 +133,7 @@ private:
     ALLEGRO_TIMER* drawTimer = nullptr;
     ALLEGRO_TIMER* playTimer = nullptr;
     ALLEGRO_TIMER* animTimer = nullptr;
+    GameFonts fonts;
     // Drawing ticks taken and not yet stepped, each one step of the game,
     // and whether steps were taken since the last frame.
     int stepsDue = 1;

@@ -262,7 +262,7 @@ void PlayScreen::paint(Painter& painter) {
                                  lineBreak == std::string::npos ? "" : whyText.substr(lineBreak + 2)};
     for (int line = 0; line < 2; ++line) {
         if (!lines[line].empty()) {
-            painter.drawText(context->recordsFont, al_map_rgb(47, 95, 158),
+            painter.drawText(context->getRecordsFont(), al_map_rgb(47, 95, 158),
                              Point(whyTextX, whyTextY + whyLineHeight * line), ALLEGRO_ALIGN_CENTRE,
                              lines[line].c_str());
         }
@@ -282,7 +282,7 @@ void PlayScreen::endFrame() {
 void PlayScreen::showVerdict() {
     context->playSound(trainSound);
     findDrawing(context->puzzle.isWon() ? rightVerdictName : wrongVerdictName)->setVisible(true);
-    if (context->newBestTime) {
+    if (context->isNewBestTime()) {
         findDrawing(bestTimeBadgeName)->setVisible(true);
     }
     IDrawing* lit = findDrawing(showWhyLitName);

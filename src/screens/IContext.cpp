@@ -4,8 +4,6 @@ namespace kelvo {
 
 IContext::~IContext() { screens.clear(); }
 
-ALLEGRO_FONT* IContext::getFont() { return font; }
-
 std::string IContext::twinName(const std::string& name) {
     std::string twin = name;
     if (!twin.empty()) {

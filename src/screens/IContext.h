@@ -29,7 +29,9 @@ public:
     virtual std::string toggleFocusName(const std::string& name) = 0;
     virtual IDrawing* getDrawing(const std::string& name) = 0;
     virtual void playSound(int id) = 0;
-    virtual ALLEGRO_FONT* getFont();
+    // The clock's font, and the smaller one of the records and Show why's sentences.
+    virtual ALLEGRO_FONT* getFont() = 0;
+    virtual ALLEGRO_FONT* getRecordsFont() = 0;
     virtual void showScreen(int id) = 0;
     virtual void setMusic(int id) = 0;
     virtual Screen* getScreen(int id) = 0;
@@ -37,6 +39,10 @@ public:
     virtual bool isPaused() const = 0;
     // The whole seconds the game clock shows, counting down from 60.
     virtual std::int32_t secondsShown() const = 0;
+    // Every finished game, for the menu's board.
+    virtual const Records& getRecords() const = 0;
+    // The last game formed its order faster than any before it.
+    virtual bool isNewBestTime() const = 0;
     // The wagons and the crane back where a new game finds them.
     virtual void restartScene() = 0;
 
@@ -46,12 +52,6 @@ public:
 
     std::map<int, Screen*> screens;
     Puzzle puzzle;
-    ALLEGRO_FONT* font = nullptr;
-    // Every finished game, shown on the menu in the smaller font.
-    Records records;
-    ALLEGRO_FONT* recordsFont = nullptr;
-    // The last game formed its order faster than any before it.
-    bool newBestTime = false;
 };
 
 }  // namespace kelvo

@@ -308,7 +308,7 @@ TEST_P(PauseCostTest, APauseCostsExactlyThePlayTimeAroundIt) {
     EXPECT_TRUE(gui.puzzle.isGameOver()) << "the game outlived its minute";
     EXPECT_EQ(gui.puzzle.getOutcome(), GameOutcome::OutOfTime);
     EXPECT_EQ(secondsLeft(), 0);
-    EXPECT_EQ(gui.records.games().back(), (GameResult{GameOutcome::OutOfTime, 600}));
+    EXPECT_EQ(gui.getRecords().games().back(), (GameResult{GameOutcome::OutOfTime, 600}));
 }
 
 std::vector<Stretch> repeated(int times, Stretch stretch) { return std::vector<Stretch>(times, stretch); }

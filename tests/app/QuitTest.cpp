@@ -39,7 +39,7 @@ public:
     enum WayIndex { windowClosed, ctrlQ, heldCtrlQ, ctrlQWithTheLocksOn };
 
 protected:
-    std::vector<GameResult> kept() { return gui.records.games(); }
+    std::vector<GameResult> kept() { return gui.getRecords().games(); }
 
     // The key char of Q with the modifiers held, as the library sends it.
     void qChar(int modifiers, bool repeat = false) {
@@ -205,7 +205,7 @@ TEST_F(KeysThatDoNotQuitTest, NoOtherKeyEndsTheGameOrTheProgram) {
         EXPECT_FALSE(gui.puzzle.isGameOver());
         EXPECT_TRUE(onScreen(playScreen));
     }
-    EXPECT_TRUE(gui.records.games().empty());
+    EXPECT_TRUE(gui.getRecords().games().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -156,8 +157,8 @@ TEST_F(StartSequenceTest, AMoveAfterTheMinuteIsUpIsTooLateThoughNoTickSaidSo) {
     keyChar(ALLEGRO_KEY_I);
     EXPECT_TRUE(gui.puzzle.isGameOver());
     EXPECT_EQ(gui.puzzle.getOutcome(), GameOutcome::OutOfTime);
-    ASSERT_FALSE(gui.records.games().empty());
-    EXPECT_EQ(gui.records.games().back(), (GameResult{GameOutcome::OutOfTime, 600}));
+    ASSERT_FALSE(gui.getRecords().games().empty());
+    EXPECT_EQ(gui.getRecords().games().back(), (GameResult{GameOutcome::OutOfTime, 600}));
 }
 
 TEST_F(StartSequenceTest, ClockStopsWhenTheGameIsOver) {
@@ -252,7 +253,7 @@ protected:
 TEST_P(EarlyInputTest, NothingEndsOrPlaysTheGameBeforeItsClockRuns) {
     for (int ticks = 0; ticks <= 10; ++ticks) {
         SCOPED_TRACE("after " + std::to_string(ticks) + " animation ticks");
-        gui.records = Records();
+        gui.setRecords(Records(), std::nullopt);
         gui.showScreen(playScreen);
         animTick(ticks);
         ASSERT_TRUE(gui.getSession().inStartSequence());
@@ -269,7 +270,7 @@ TEST_P(EarlyInputTest, NothingEndsOrPlaysTheGameBeforeItsClockRuns) {
         EXPECT_TRUE(onScreen(playScreen));
         EXPECT_EQ(secondsLeft(), 60);
         EXPECT_EQ(gui.puzzle.incomingList().size(), 5);
-        EXPECT_TRUE(gui.records.games().empty()) << "a game was kept before its clock ran";
+        EXPECT_TRUE(gui.getRecords().games().empty()) << "a game was kept before its clock ran";
         gui.showScreen(menuScreen);
         if (HasFailure()) return;
     }

@@ -68,7 +68,7 @@ std::int32_t secondsShownAfter(GameClock::Span played) {
 }  // namespace
 
 ClockCheck::ClockCheck(const KelvoGUI& gui, const ManualClock& clock)
-    : gui(gui), clock(clock), gamesRecorded(gui.records.games().size()) {}
+    : gui(gui), clock(clock), gamesRecorded(gui.getRecords().games().size()) {}
 
 void ClockCheck::timePasses(GameClock::Span span) {
     if (gui.getSession().phase() == Phase::Playing) {
@@ -171,7 +171,7 @@ void ClockCheck::checkAlarm(Phase now, Violations& found) const {
 // The game's clock stops for good at its verdict, or as the player leaves
 // a game under way; that is when the game is recorded, and only then.
 void ClockCheck::checkRecords(Phase now, Violations& found) {
-    const std::vector<GameResult>& games = gui.records.games();
+    const std::vector<GameResult>& games = gui.getRecords().games();
     const std::size_t expected = underWay(phase) && !underWay(now) ? 1 : 0;
     if (games.size() != gamesRecorded + expected) {
         found.push_back({"clock-record", std::to_string(static_cast<long long>(games.size()) -

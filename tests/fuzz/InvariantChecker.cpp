@@ -125,11 +125,11 @@ void InvariantChecker::checkState(Violations& found) {
 void InvariantChecker::checkReplay(Violations& found) {
     const bool running = playScreenOf(gui)->isReplaying();
     if (running && !replay.running) {
-        replay.records = gui.records.played();
+        replay.records = gui.getRecords().played();
     }
-    if ((running || replay.running) && gui.records.played() != replay.records) {
+    if ((running || replay.running) && gui.getRecords().played() != replay.records) {
         found.push_back({"replay-records", "the records went from " + std::to_string(replay.records) + " to " +
-                                               std::to_string(gui.records.played()) + " games during a replay"});
+                                               std::to_string(gui.getRecords().played()) + " games during a replay"});
     }
     if (replay.running && !running && currentScreenId() == playScreen && !gui.puzzle.replayFormed()) {
         found.push_back({"replay-formed", "the replay ended without the wanted order formed"});

@@ -9,6 +9,7 @@
 
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
+#include "records/Records.h"
 #include "screens/IContext.h"
 #include "screens/Screen.h"
 
@@ -27,11 +28,17 @@ public:
     std::string toggleFocusName(const std::string& name) override;
     IDrawing* getDrawing(const std::string& name) override;
     void playSound(int id) override;
+    ALLEGRO_FONT* getFont() override { return font; }
+    // The builtin font stands in for both sizes.
+    ALLEGRO_FONT* getRecordsFont() override { return font; }
     void showScreen(int id) override;
     void setMusic(int id) override;
     Screen* getScreen(int id) override;
     bool isPaused() const override { return paused; }
     std::int32_t secondsShown() const override { return clockSeconds; }
+    // No game of these tests is ever recorded.
+    const Records& getRecords() const override { return records; }
+    bool isNewBestTime() const override { return false; }
     void restartScene() override;
 
     // Registers a drawing with a blank picture of the given size.
@@ -53,6 +60,8 @@ public:
     std::int32_t clockSeconds = 60;
 
 private:
+    ALLEGRO_FONT* font = nullptr;
+    Records records;
     std::vector<std::unique_ptr<Drawing>> ownedDrawings;
     std::vector<std::unique_ptr<ComposedDrawing>> ownedComposed;
     std::vector<std::unique_ptr<Screen>> ownedScreens;
