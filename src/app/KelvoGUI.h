@@ -101,6 +101,7 @@ public:
     // Puts a registered drawing on a screen, making the screen if need be.
     void placeDrawing(const std::string& name, int screenId, bool visible);
 
+    ScreenSwitch& getScreens() { return screenSwitch; }
     Screen* getCurrentScreen() const { return screenSwitch.current(); }
     const GameSession& getSession() const { return session; }
     int getStartStep() const { return session.startStep(); }

@@ -2,7 +2,7 @@
 
 namespace kelvo {
 
-IContext::~IContext() { screens.clear(); }
+IContext::~IContext() = default;
 
 std::string IContext::twinName(const std::string& name) {
     std::string twin = name;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "puzzle/Puzzle.h"
@@ -50,7 +49,6 @@ public:
     // for the resting image, "N" for the highlighted one.
     static std::string twinName(const std::string& name);
 
-    std::map<int, Screen*> screens;
     Puzzle puzzle;
 };
 

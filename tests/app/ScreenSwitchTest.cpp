@@ -69,7 +69,7 @@ TEST_F(ScreenSwitchTest, ShowsTheAboutAndHowToPlayScreensWithTheMusicThatPlays) 
 TEST_F(ScreenSwitchTest, OnlyResetsTheCurrentScreenForIdsItDoesNotShow) {
     for (int id : {int{transitionScreen}, 4, 6, -1}) {
         SCOPED_TRACE("screen " + std::to_string(id));
-        const bool existed = gui.screens.count(id) != 0;
+        const bool existed = gui.getScreens().all().count(id) != 0;
         pointAt(startButtonX, startButtonY);
         ASSERT_TRUE(shows(menuScreen, "startN"));
         ASSERT_FALSE(shows(menuScreen, "startF"));
@@ -82,7 +82,7 @@ TEST_F(ScreenSwitchTest, OnlyResetsTheCurrentScreenForIdsItDoesNotShow) {
         EXPECT_EQ(gui.getStartStep(), 12);
         EXPECT_EQ(gui.getMusicId(), 0);
         EXPECT_TRUE(gui.isMusicPlaying());
-        EXPECT_EQ(gui.screens.count(id) != 0, existed) << "a screen was created";
+        EXPECT_EQ(gui.getScreens().all().count(id) != 0, existed) << "a screen was created";
     }
 }
 

@@ -297,7 +297,7 @@ std::string InvariantChecker::visibleSoundPicture(const Screen* screen) const {
 }
 
 int InvariantChecker::currentScreenId() const {
-    for (const auto& [id, screen] : gui.screens) {
+    for (const auto& [id, screen] : gui.getScreens().all()) {
         if (screen == gui.getCurrentScreen()) {
             return id;
         }

@@ -65,6 +65,7 @@ private:
     std::vector<std::unique_ptr<Drawing>> ownedDrawings;
     std::vector<std::unique_ptr<ComposedDrawing>> ownedComposed;
     std::vector<std::unique_ptr<Screen>> ownedScreens;
+    std::map<int, Screen*> screens;
     std::map<std::string, IDrawing*> registry;
 };
 
