@@ -177,12 +177,11 @@ void GameSession::follow() {
         return;
     }
     const GameClock::Moment now = clock->now();
-    Puzzle& puzzle = context.puzzle;
-    if (!puzzle.isGameOver() && gameClock.isUp(now)) {
-        puzzle.timeUp();
+    if (!game.isGameOver() && gameClock.isUp(now)) {
+        game.timeUp();
     }
     shown = gameClock.secondsShown(now);
-    if (puzzle.isGameOver()) {
+    if (game.isGameOver()) {
         reachVerdict(now);
     }
 }
@@ -203,8 +202,8 @@ void GameSession::reachVerdict(GameClock::Moment now) {
 void GameSession::leave() {
     follow();
     const bool clockRan = current == Phase::Playing || current == Phase::Paused;
-    if ((clockRan || inStartSequence()) && !context.puzzle.isGameOver()) {
-        context.puzzle.finishGame();
+    if ((clockRan || inStartSequence()) && !game.isGameOver()) {
+        game.finishGame();
     }
     if (clockRan) {
         const GameClock::Moment now = clock->now();
@@ -216,13 +215,13 @@ void GameSession::leave() {
 }
 
 void GameSession::record(GameClock::Moment now) {
-    const GameResult game{context.puzzle.getOutcome(), gameClock.tenthsPlayed(now)};
+    const GameResult result{game.getOutcome(), gameClock.tenthsPlayed(now)};
     // A new best time is one no copy of the game running beside this one
     // has beaten either.
     takeInOtherCopiesGames();
-    newBestTime = kept.add(game);
+    newBestTime = kept.add(result);
     if (recordsFile) {
-        recordsFile->add(game, std::cerr);
+        recordsFile->add(result, std::cerr);
     }
 }
 

@@ -239,7 +239,7 @@ void KelvoGUI::followTimers() {
 bool KelvoGUI::frameChanged() {
     dueFrame.reset();
     getCurrentScreen()->paint(dueFrame);
-    const bool gameOver = puzzle.isGameOver();
+    const bool gameOver = getPuzzle().isGameOver();
     const bool changed = window.lostFrame() || dueFrame != shownFrame || gameOver != shownGameOver;
     if (changed) {
         std::swap(shownFrame, dueFrame);
@@ -298,7 +298,7 @@ void KelvoGUI::init() {
 }
 
 void KelvoGUI::layOutScreens() {
-    drawings.loadLayout(startLayout(puzzle.getWagonCount()),
+    drawings.loadLayout(startLayout(getPuzzle().getWagonCount()),
                         [this](const std::string& name, int screenId, bool visible) {
                             placeDrawing(name, screenId, visible);
                         });

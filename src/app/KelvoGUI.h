@@ -26,8 +26,9 @@ class IClock;
 // The application: it starts the game, runs its loop and shuts it down, and
 // it is the context through which the screens reach the rest. It owns the
 // window, the event queue, the timers and the fonts; the drawings, the sound
-// and the screens have classes of their own, and the game under way lives
-// in its session.
+// and the screens have classes of their own, and the game under way, its
+// puzzle and the records live in its session, which the screens read and
+// act on only through the context.
 class KelvoGUI final : public IContext, private GameSession::Stage {
 public:
     static constexpr double frameRate = 120.0;
@@ -52,7 +53,14 @@ public:
     std::int32_t secondsShown() const override { return session.secondsShown(); }
     const Records& getRecords() const override { return session.records(); }
     bool isNewBestTime() const override { return session.isNewBestTime(); }
-    void restartScene() override { drawings.resetPlayDrawings(puzzle.getWagonCount()); }
+    void restartScene() override { drawings.resetPlayDrawings(session.puzzle().getWagonCount()); }
+    const Puzzle& getPuzzle() const override { return session.puzzle(); }
+    bool commandCrane(CraneCommand command) override { return session.commandCrane(command); }
+    Yard::Arrival finishCommand() override { return session.finishCommand(); }
+    void declareImpossible() override { session.declareImpossible(); }
+    void finishGame() override { session.finishGame(); }
+    void setBackCrane() override { session.setBackCrane(); }
+    void beginReplay() override { session.beginReplay(); }
 
     // The window that init opens; a 1200x600 window unless set before.
     void setWindowSettings(const WindowSettings& settings) {
@@ -72,6 +80,9 @@ public:
     void setRecords(Records kept, std::optional<RecordsFile> file) {
         session.keepRecords(std::move(kept), std::move(file));
     }
+    // The second that seeds each deal's wanted order: the wall clock's,
+    // unless a test fixes it to deal a chosen order.
+    void setDealClock(Puzzle::Clock source) { session.setDealClock(source); }
     // The time games are played by: the steady clock and the play timer,
     // unless a test keeps the time itself. Set before init.
     void setClock(IClock* source) {

@@ -3,20 +3,23 @@
 #include <cstdint>
 #include <string>
 
-#include "puzzle/Puzzle.h"
-#include "records/Records.h"
+#include "puzzle/CraneCommand.h"
+#include "puzzle/Yard.h"
 
 struct ALLEGRO_FONT;
 
 namespace kelvo {
 
 class IDrawing;
+class Puzzle;
+class Records;
 class Screen;
 
 // What a screen may ask of the application: its registries of screens and
-// drawings, the fonts, the sound and screen switches, the game's puzzle and
-// the records of the games before.
-// Screens hold a pointer to this and never see the application itself.
+// drawings, the fonts, the sound and screen switches, a view of the game
+// and of the records of the games before, and the few things a screen does
+// to the game. Screens hold a pointer to this and never see the
+// application itself, nor own any of the game's data.
 class IContext {
 public:
     IContext() = default;
@@ -45,11 +48,25 @@ public:
     // The wagons and the crane back where a new game finds them.
     virtual void restartScene() = 0;
 
+    // The game as it stands, to be read; it changes only through the
+    // operations below.
+    virtual const Puzzle& getPuzzle() const = 0;
+    // The crane takes the command, or refuses it; true when it is under way.
+    virtual bool commandCrane(CraneCommand command) = 0;
+    // The command under way has reached its end: what the crane did there.
+    virtual Yard::Arrival finishCommand() = 0;
+    // The player claims that the wanted order cannot be formed.
+    virtual void declareImpossible() = 0;
+    // The game not yet over ends, as left.
+    virtual void finishGame() = 0;
+    // The crane raised over the track, nothing on its hook or under way.
+    virtual void setBackCrane() = 0;
+    // The last game's wagons back where it began, for Show why to form its order.
+    virtual void beginReplay() = 0;
+
     // A button is a pair of twins whose names differ in the last letter: "F"
     // for the resting image, "N" for the highlighted one.
     static std::string twinName(const std::string& name);
-
-    Puzzle puzzle;
 };
 
 }  // namespace kelvo

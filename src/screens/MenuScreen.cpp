@@ -5,6 +5,7 @@
 #include <allegro5/allegro_font.h>
 
 #include "draw/Painter.h"
+#include "records/Records.h"
 #include "screens/IContext.h"
 
 namespace kelvo {

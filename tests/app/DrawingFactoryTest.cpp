@@ -208,7 +208,7 @@ TEST_F(DrawingFactoryTest, ResettingThePlayDrawingsPutsTheTrainAndTheCraneInThei
     }
     drawing("craneComposing")->setPosition(Point(234, -101));
 
-    gui.getDrawings().resetPlayDrawings(gui.puzzle.getWagonCount());
+    gui.getDrawings().resetPlayDrawings(gui.getPuzzle().getWagonCount());
 
     struct Expected {
         std::string name;

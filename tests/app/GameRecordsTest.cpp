@@ -30,7 +30,7 @@ protected:
 
     void formTheOrder() {
         ASSERT_TRUE(formWantedOrder());
-        ASSERT_EQ(gui.puzzle.getOutcome(), GameOutcome::Formed);
+        ASSERT_EQ(gui.getPuzzle().getOutcome(), GameOutcome::Formed);
     }
 
     std::vector<GameResult> kept() { return gui.getRecords().games(); }

@@ -38,7 +38,7 @@ protected:
 
     void expectBackOnTheMenu() {
         EXPECT_TRUE(onScreen(menuScreen));
-        EXPECT_TRUE(gui.puzzle.isGameOver());
+        EXPECT_TRUE(gui.getPuzzle().isGameOver());
         EXPECT_EQ(gui.getStartStep(), 12);
         EXPECT_EQ(gui.getMusicId(), 0);
         EXPECT_TRUE(gui.isMusicPlaying());
@@ -60,7 +60,7 @@ TEST_F(ScreenSwitchTest, ShowsTheAboutAndHowToPlayScreensWithTheMusicThatPlays) 
         EXPECT_TRUE(onScreen(id));
         EXPECT_EQ(gui.getMusicId(), 1);
         EXPECT_TRUE(gui.isMusicPlaying());
-        EXPECT_FALSE(gui.puzzle.isGameOver());
+        EXPECT_FALSE(gui.getPuzzle().isGameOver());
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(ScreenSwitchTest, OnlyResetsTheCurrentScreenForIdsItDoesNotShow) {
 
 TEST_F(ScreenSwitchTest, MenuDuringAGameEndsItAndPutsTheWagonsAndTheCraneBack) {
     startGameAndWaitForPlay();
-    ASSERT_FALSE(gui.puzzle.isGameOver());
+    ASSERT_FALSE(gui.getPuzzle().isGameOver());
     ASSERT_EQ(gui.getMusicId(), 1);
 
     // A game in the middle: a wagon hangs on the crane away from its
@@ -135,9 +135,9 @@ TEST_F(ScreenSwitchTest, BackButtonLeadsToTheMenuFromEveryScreenThatHasIt) {
 
 TEST_F(ScreenSwitchTest, BackButtonFinishesAGameUnderWay) {
     goTo(playScreen);
-    ASSERT_FALSE(gui.puzzle.isGameOver());
+    ASSERT_FALSE(gui.getPuzzle().isGameOver());
     clickAt(backButtonX, backButtonY);
-    EXPECT_TRUE(gui.puzzle.isGameOver());
+    EXPECT_TRUE(gui.getPuzzle().isGameOver());
     EXPECT_TRUE(onScreen(menuScreen));
 }
 
@@ -205,7 +205,7 @@ TEST_F(ScreenSwitchTest, PlaysTheGameMusicDuringAGameAndTheMenuMusicAfterIt) {
 
     // The game music plays on after the game has ended, until the menu.
     animTick(11);
-    gui.puzzle.declareImpossible();
+    gui.declareImpossible();
     EXPECT_EQ(gui.getMusicId(), 1);
 
     gui.showScreen(menuScreen);
@@ -266,7 +266,7 @@ TEST_F(ScreenSwitchTest, ReleasingEscapeAnywhereReturnsToTheMenuAndEndsTheGame) 
          }},
         {"play after the game", [this] {
              startGameAndWaitForPlay();
-             gui.puzzle.declareImpossible();
+             gui.declareImpossible();
          }},
     };
     for (const Start& start : starts) {
@@ -301,7 +301,7 @@ TEST_F(ScreenSwitchTest, PressingEscapeOrAnyOtherKeyReleaseDoesNotLeave) {
         goTo(playScreen);
         press.send();
         EXPECT_TRUE(onScreen(playScreen));
-        EXPECT_FALSE(gui.puzzle.isGameOver());
+        EXPECT_FALSE(gui.getPuzzle().isGameOver());
         EXPECT_EQ(gui.getMusicId(), 1);
     }
 }

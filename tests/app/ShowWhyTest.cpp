@@ -28,7 +28,7 @@ protected:
         passTime(std::chrono::milliseconds(7300));
         keyChar(ALLEGRO_KEY_I);
         frame(2);
-        ASSERT_EQ(gui.puzzle.getOutcome(), GameOutcome::ImpossibleWrong);
+        ASSERT_EQ(gui.getPuzzle().getOutcome(), GameOutcome::ImpossibleWrong);
         ASSERT_EQ(gui.getRecords().played(), 1);
     }
 };
@@ -77,10 +77,10 @@ TEST_F(ShowWhyTest, EachWayOfAskingReplaysTheGameWithoutTouchingTheRecordsTheClo
             frame();
         }
         EXPECT_FALSE(play()->isReplaying());
-        EXPECT_TRUE(gui.puzzle.replayFormed());
+        EXPECT_TRUE(gui.getPuzzle().replayFormed());
         EXPECT_EQ(secondsLeft(), shown);
         EXPECT_EQ(gui.getRecords().games(), kept);
-        EXPECT_EQ(gui.puzzle.getOutcome(), GameOutcome::ImpossibleWrong);
+        EXPECT_EQ(gui.getPuzzle().getOutcome(), GameOutcome::ImpossibleWrong);
 
         gui.showScreen(menuScreen);
         frame(2);
@@ -99,7 +99,7 @@ TEST_F(ShowWhyTest, EscapeDuringAReplayGoesToTheMenuAndTheNextGameIsAGame) {
     EXPECT_EQ(gui.getRecords().played(), 1);
 
     startGameAndWaitForPlay();
-    EXPECT_FALSE(gui.puzzle.isReplay());
+    EXPECT_FALSE(gui.getPuzzle().isReplay());
     EXPECT_FALSE(play()->isReplaying());
     EXPECT_FALSE(drawing("showWhyF")->isVisible());
     passSeconds(2);

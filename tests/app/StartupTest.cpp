@@ -186,7 +186,7 @@ TEST_F(StartupTest, EndsOnTheMenuWithTheMenuMusicPlaying) {
     EXPECT_EQ(gui.getMusicId(), 0);
     EXPECT_TRUE(gui.isSoundOn());
     EXPECT_TRUE(gui.isMusicPlaying());
-    EXPECT_TRUE(gui.puzzle.isGameOver()) << "no game runs before the player starts one";
+    EXPECT_TRUE(gui.getPuzzle().isGameOver()) << "no game runs before the player starts one";
     ASSERT_NE(gui.getDisplay(), nullptr);
     EXPECT_EQ(al_get_display_width(gui.getDisplay()), 1200);
     EXPECT_EQ(al_get_display_height(gui.getDisplay()), 600);
