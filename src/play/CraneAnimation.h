@@ -16,9 +16,10 @@ class Screen;
 // The crane and the wagons of the play screen, moved frame by frame through
 // the command under way in the puzzle's yard. When a movement reaches its
 // end the animation tells the game through the context, and the crane's
-// hook and the wagon follow what the yard did there. Every branch tests before it moves, so a
-// movement ends on the first frame that begins past its threshold, and that
-// frame moves nothing. It runs on after the game is over.
+// hook and the wagon follow what the yard did there. Every branch tests
+// before it moves, so a movement ends on the first frame that begins past
+// its threshold, and that frame moves nothing. It runs on after the game
+// is over.
 class CraneAnimation {
 public:
     // Every movement moves its drawing this many pixels per frame.

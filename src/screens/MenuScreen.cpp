@@ -35,8 +35,8 @@ void MenuScreen::paint(Painter& painter) {
     };
     int top = firstRowTop;
     for (const std::string& value : values) {
-        painter.drawText(context->getRecordsFont(), al_map_rgb(47, 95, 158), Point(valueRight, top), ALLEGRO_ALIGN_RIGHT,
-                         value.c_str());
+        painter.drawText(context->getRecordsFont(), al_map_rgb(47, 95, 158), Point(valueRight, top),
+                         ALLEGRO_ALIGN_RIGHT, value.c_str());
         top += rowSpacing;
     }
 }
