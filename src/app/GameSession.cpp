@@ -30,7 +30,7 @@ void GameSession::begin() {
     current = Phase::Starting;
     step = firstStartStep;
     shown = GameClock::gameSeconds;
-    context.newBestTime = false;
+    newBestTime = false;
     stage.showDuringStart(transitionScreen);
 }
 
@@ -177,12 +177,11 @@ void GameSession::follow() {
         return;
     }
     const GameClock::Moment now = clock->now();
-    Puzzle& puzzle = context.puzzle;
-    if (!puzzle.isGameOver() && gameClock.isUp(now)) {
-        puzzle.timeUp();
+    if (!game.isGameOver() && gameClock.isUp(now)) {
+        game.timeUp();
     }
     shown = gameClock.secondsShown(now);
-    if (puzzle.isGameOver()) {
+    if (game.isGameOver()) {
         reachVerdict(now);
     }
 }
@@ -203,8 +202,8 @@ void GameSession::reachVerdict(GameClock::Moment now) {
 void GameSession::leave() {
     follow();
     const bool clockRan = current == Phase::Playing || current == Phase::Paused;
-    if ((clockRan || inStartSequence()) && !context.puzzle.isGameOver()) {
-        context.puzzle.finishGame();
+    if ((clockRan || inStartSequence()) && !game.isGameOver()) {
+        game.finishGame();
     }
     if (clockRan) {
         const GameClock::Moment now = clock->now();
@@ -216,13 +215,13 @@ void GameSession::leave() {
 }
 
 void GameSession::record(GameClock::Moment now) {
-    const GameResult game{context.puzzle.getOutcome(), gameClock.tenthsPlayed(now)};
+    const GameResult result{game.getOutcome(), gameClock.tenthsPlayed(now)};
     // A new best time is one no copy of the game running beside this one
     // has beaten either.
     takeInOtherCopiesGames();
-    context.newBestTime = context.records.add(game);
+    newBestTime = kept.add(result);
     if (recordsFile) {
-        recordsFile->add(game, std::cerr);
+        recordsFile->add(result, std::cerr);
     }
 }
 
@@ -230,8 +229,8 @@ void GameSession::takeInOtherCopiesGames() {
     if (!recordsFile || !recordsFile->changedSinceRead()) {
         return;
     }
-    if (std::optional<Records> kept = recordsFile->read(std::cerr)) {
-        context.records = std::move(*kept);
+    if (std::optional<Records> reread = recordsFile->read(std::cerr)) {
+        kept = std::move(*reread);
     } else {
         // It said why; this run's games stay on the board, and off the file.
         recordsFile.reset();

@@ -7,7 +7,10 @@
 #include <allegro5/allegro.h>
 
 #include "app/GameSetUp.h"
+#include "puzzle/CraneCommand.h"
 #include "puzzle/GameClock.h"
+#include "puzzle/Puzzle.h"
+#include "records/Records.h"
 #include "records/RecordsFile.h"
 
 namespace kelvo {
@@ -18,8 +21,8 @@ class IContext;
 
 // One game's life, from the Start button to the return to the menu. Its
 // phase alone decides what a key, a click, a tick or a change of focus does
-// to the game. It owns the game clock and the pause, and hands each game
-// whose clock ran to the records as it ends.
+// to the game. It owns the puzzle, the game clock, the pause and the
+// records, and hands each game whose clock ran to the records as it ends.
 class GameSession {
 public:
     enum class Phase {
@@ -52,13 +55,19 @@ public:
     };
 
     GameSession(IContext& context, Stage& stage, DrawingFactory& drawings)
-        : context(context), stage(stage), setUp(context, drawings) {}
+        : context(context), stage(stage), setUp(context, drawings, game) {}
 
     void setClock(IClock* source) { clock = source; }
+    // The second that seeds each deal's wanted order.
+    void setDealClock(Puzzle::Clock source) { game.setClock(source); }
     void setPauseOnFocusLoss(bool pause) { pauseOnFocusLoss = pause; }
     bool pausesOnFocusLoss() const { return pauseOnFocusLoss; }
-    // Without a file the records last this run only.
-    void keepRecordsIn(std::optional<RecordsFile> file) { recordsFile = std::move(file); }
+    // The records of earlier runs, and the file each finished game is
+    // written to; without a file the records last this run only.
+    void keepRecords(Records earlier, std::optional<RecordsFile> file) {
+        kept = std::move(earlier);
+        recordsFile = std::move(file);
+    }
 
     // A new game is set out to its own tune, and its start sequence begins.
     void begin();
@@ -89,6 +98,20 @@ public:
     std::int32_t secondsShown() const { return shown; }
     // The play time of the game whose clock runs or ran; none before that.
     GameClock::Span played() const;
+    const Puzzle& puzzle() const { return game; }
+    // What the screens do to the game: the crane's commands and the end of
+    // each, the impossible claim, the end of a game left, the crane set
+    // back and Show why's replay.
+    bool commandCrane(CraneCommand command) { return game.obey(command); }
+    Yard::Arrival finishCommand() { return game.finishCommand(); }
+    void declareImpossible() { game.declareImpossible(); }
+    void finishGame() { game.finishGame(); }
+    void setBackCrane() { game.setBackCrane(); }
+    void beginReplay() { game.beginReplay(); }
+    // Every finished game, this run's and the earlier ones.
+    const Records& records() const { return kept; }
+    // The last game formed its order faster than any before it.
+    bool isNewBestTime() const { return newBestTime; }
 
 private:
     bool onKey(int keycode);
@@ -100,9 +123,12 @@ private:
 
     IContext& context;
     Stage& stage;
+    Puzzle game;
     GameSetUp setUp;
     IClock* clock = nullptr;
+    Records kept;
     std::optional<RecordsFile> recordsFile;
+    bool newBestTime = false;
     bool pauseOnFocusLoss = true;
     // Whether the window has the focus, as far as it has said.
     bool focused = true;

@@ -7,6 +7,7 @@
 
 #include "app/DrawingFactory.h"
 #include "draw/IDrawing.h"
+#include "puzzle/Puzzle.h"
 #include "puzzle/Wagon.h"
 #include "screens/IContext.h"
 #include "screens/Screen.h"
@@ -31,7 +32,6 @@ void GameSetUp::deal() {
     Screen* play = context.getScreen(playScreen);
     play->reset();
     context.restartScene();
-    Puzzle& puzzle = context.puzzle;
     puzzle.prepare();
     for (int i = 0; i < puzzle.getWagonCount(); ++i) {
         const std::string name = "wagon" + std::to_string(i);

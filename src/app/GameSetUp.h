@@ -4,19 +4,22 @@ namespace kelvo {
 
 class DrawingFactory;
 class IContext;
+class Puzzle;
 
 // Sets a new game out: the play screen reset with the scene in its start
 // places, the puzzle dealt its wagons and a wanted order, the wagons shown
 // on the play screen, and the number plates laid out in the wanted order.
 class GameSetUp {
 public:
-    GameSetUp(IContext& context, DrawingFactory& drawings) : context(context), drawings(drawings) {}
+    GameSetUp(IContext& context, DrawingFactory& drawings, Puzzle& puzzle)
+        : context(context), drawings(drawings), puzzle(puzzle) {}
 
     void deal();
 
 private:
     IContext& context;
     DrawingFactory& drawings;
+    Puzzle& puzzle;
 };
 
 }  // namespace kelvo

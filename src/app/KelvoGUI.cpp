@@ -8,13 +8,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
-#include <allegro5/allegro_ttf.h>
 
 #include "app/Layout.h"
 #include "app/TimerClock.h"
-#include "assets/AssetCatalogue.h"
 #include "assets/DataArchive.h"
 #include "draw/Drawing.h"
 #include "screens/Screen.h"
@@ -27,9 +24,6 @@ namespace {
 
 const char* const soundOnName = "soundN";
 const char* const soundOffName = "soundF";
-
-constexpr int fontSize = 50;
-constexpr int recordsFontSize = 22;
 
 GameClock::Span secondsSpan(double seconds) {
     return std::chrono::duration_cast<GameClock::Span>(std::chrono::duration<double>(seconds));
@@ -241,7 +235,7 @@ void KelvoGUI::followTimers() {
 bool KelvoGUI::frameChanged() {
     dueFrame.reset();
     getCurrentScreen()->paint(dueFrame);
-    const bool gameOver = puzzle.isGameOver();
+    const bool gameOver = getPuzzle().isGameOver();
     const bool changed = window.lostFrame() || dueFrame != shownFrame || gameOver != shownGameOver;
     if (changed) {
         std::swap(shownFrame, dueFrame);
@@ -268,11 +262,7 @@ void KelvoGUI::init() {
         setClock(timerClock.get());
     }
     if (!window.open()) fatal("failed to create display!\n", 1);
-    al_init_font_addon();
-    if (!al_init_ttf_addon()) fatal("failed to initialize the ttf addon!\n", 3);
-    const char* fontFile = assetPath("fontPath");
-    if (!(font = al_load_ttf_font(fontFile, fontSize, 0))) fatal("failed to initialize the ttf font!\n", 3);
-    if (!(recordsFont = al_load_ttf_font(fontFile, recordsFontSize, 0))) fatal("failed to initialize the ttf font!\n", 3);
+    if (const char* failure = fonts.open()) fatal(failure, 3);
     if (const char* failure = sound.open()) fatal(failure, 5);
     if (!al_init_image_addon()) fatal("failed to initialize image addon!", 2);
     layOutScreens();
@@ -305,7 +295,7 @@ void KelvoGUI::init() {
 }
 
 void KelvoGUI::layOutScreens() {
-    drawings.loadLayout(startLayout(puzzle.getWagonCount()),
+    drawings.loadLayout(startLayout(getPuzzle().getWagonCount()),
                         [this](const std::string& name, int screenId, bool visible) {
                             placeDrawing(name, screenId, visible);
                         });
@@ -325,8 +315,7 @@ void KelvoGUI::shutdown() {
     window.close();
     if (eventQueue) al_destroy_event_queue(eventQueue);
     sound.close();
-    if (font) al_destroy_font(font);
-    if (recordsFont) al_destroy_font(recordsFont);
+    fonts.close();
     drawings.release();
     screenSwitch.clear();
 }

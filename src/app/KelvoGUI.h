@@ -8,6 +8,7 @@
 #include <allegro5/allegro.h>
 
 #include "app/DrawingFactory.h"
+#include "app/GameFonts.h"
 #include "app/GameSession.h"
 #include "app/GameSound.h"
 #include "app/GameWindow.h"
@@ -25,8 +26,9 @@ class IClock;
 // The application: it starts the game, runs its loop and shuts it down, and
 // it is the context through which the screens reach the rest. It owns the
 // window, the event queue, the timers and the fonts; the drawings, the sound
-// and the screens have classes of their own, and the game under way lives
-// in its session.
+// and the screens have classes of their own, and the game under way, its
+// puzzle and the records live in its session, which the screens read and
+// act on only through the context.
 class KelvoGUI final : public IContext, private GameSession::Stage {
 public:
     static constexpr double frameRate = 120.0;
@@ -42,12 +44,23 @@ public:
     std::string toggleFocusName(const std::string& name) override;
     IDrawing* getDrawing(const std::string& name) override;
     void playSound(int id) override;
+    ALLEGRO_FONT* getFont() override { return fonts.clockFont(); }
+    ALLEGRO_FONT* getRecordsFont() override { return fonts.recordsFont(); }
     void showScreen(int id) override;
     void setMusic(int id) override;
     Screen* getScreen(int id) override;
     bool isPaused() const override { return session.isPaused(); }
     std::int32_t secondsShown() const override { return session.secondsShown(); }
-    void restartScene() override { drawings.resetPlayDrawings(puzzle.getWagonCount()); }
+    const Records& getRecords() const override { return session.records(); }
+    bool isNewBestTime() const override { return session.isNewBestTime(); }
+    void restartScene() override { drawings.resetPlayDrawings(session.puzzle().getWagonCount()); }
+    const Puzzle& getPuzzle() const override { return session.puzzle(); }
+    bool commandCrane(CraneCommand command) override { return session.commandCrane(command); }
+    Yard::Arrival finishCommand() override { return session.finishCommand(); }
+    void declareImpossible() override { session.declareImpossible(); }
+    void finishGame() override { session.finishGame(); }
+    void setBackCrane() override { session.setBackCrane(); }
+    void beginReplay() override { session.beginReplay(); }
 
     // The window that init opens; a 1200x600 window unless set before.
     void setWindowSettings(const WindowSettings& settings) {
@@ -65,9 +78,11 @@ public:
     // The records of earlier runs, and the file each finished game is
     // written to; without a file the records last this run only.
     void setRecords(Records kept, std::optional<RecordsFile> file) {
-        records = std::move(kept);
-        session.keepRecordsIn(std::move(file));
+        session.keepRecords(std::move(kept), std::move(file));
     }
+    // The second that seeds each deal's wanted order: the wall clock's,
+    // unless a test fixes it to deal a chosen order.
+    void setDealClock(Puzzle::Clock source) { session.setDealClock(source); }
     // The time games are played by: the steady clock and the play timer,
     // unless a test keeps the time itself. Set before init.
     void setClock(IClock* source) {
@@ -97,6 +112,7 @@ public:
     // Puts a registered drawing on a screen, making the screen if need be.
     void placeDrawing(const std::string& name, int screenId, bool visible);
 
+    ScreenSwitch& getScreens() { return screenSwitch; }
     Screen* getCurrentScreen() const { return screenSwitch.current(); }
     const GameSession& getSession() const { return session; }
     int getStartStep() const { return session.startStep(); }
@@ -129,6 +145,7 @@ private:
     ALLEGRO_TIMER* drawTimer = nullptr;
     ALLEGRO_TIMER* playTimer = nullptr;
     ALLEGRO_TIMER* animTimer = nullptr;
+    GameFonts fonts;
     // Drawing ticks taken and not yet stepped, each one step of the game,
     // and whether steps were taken since the last frame.
     int stepsDue = 1;

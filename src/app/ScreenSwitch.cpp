@@ -43,8 +43,8 @@ ScreenSwitch::ScreenSwitch(IContext& context, GameSession& session, GameSound& s
 ScreenSwitch::~ScreenSwitch() = default;
 
 Screen* ScreenSwitch::get(int id) {
-    auto entry = context.screens.find(id);
-    if (entry != context.screens.end()) {
+    auto entry = screens.find(id);
+    if (entry != screens.end()) {
         return entry->second;
     }
     std::unique_ptr<Screen> screen;
@@ -60,7 +60,7 @@ Screen* ScreenSwitch::get(int id) {
     screen->setFocusOrder(focusOrder(id));
     Screen* created = screen.get();
     owned.push_back(std::move(screen));
-    context.screens[id] = created;
+    screens[id] = created;
     return created;
 }
 
@@ -99,8 +99,14 @@ void ScreenSwitch::enter(int id) {
     shown->forgetPointer();
 }
 
+Screen* ScreenSwitch::lendPlace(int id, Screen* standIn) {
+    Screen* held = get(id);
+    screens[id] = standIn;
+    return held;
+}
+
 void ScreenSwitch::clear() {
-    context.screens.clear();
+    screens.clear();
     owned.clear();
     shown = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
     void show(int id);
     // The start sequence switches screens without resetting them.
     void showDuringStart(int id) { enter(id); }
+    // Every screen made so far, by id.
+    const std::map<int, Screen*>& all() const { return screens; }
+    // Puts a screen of the caller's in id's place and gives back the one it
+    // held, which the caller puts back before the screens are freed.
+    Screen* lendPlace(int id, Screen* standIn);
     // Frees every screen.
     void clear();
 
@@ -37,7 +43,8 @@ private:
     GameSession& session;
     GameSound& sound;
     Screen* shown = nullptr;
-    // The context's map of screens names plain pointers; these own the screens.
+    // The screens by id are plain pointers; these own the screens.
+    std::map<int, Screen*> screens;
     std::vector<std::unique_ptr<Screen>> owned;
 };
 

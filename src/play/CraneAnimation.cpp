@@ -3,6 +3,7 @@
 #include "draw/ComposedDrawing.h"
 #include "draw/DrawingFlag.h"
 #include "puzzle/Puzzle.h"
+#include "screens/IContext.h"
 #include "screens/Screen.h"
 
 namespace kelvo {
@@ -38,7 +39,7 @@ constexpr int rollInLimitX = 498;
 
 }  // namespace
 
-CraneAnimation::CraneAnimation(Screen& screen, Puzzle& puzzle) : screen(screen), puzzle(puzzle) {}
+CraneAnimation::CraneAnimation(Screen& screen, IContext& context) : screen(screen), context(context) {}
 
 void CraneAnimation::begin(CraneCommand command) {
     if (command == CraneCommand::RollIn) {
@@ -49,7 +50,7 @@ void CraneAnimation::begin(CraneCommand command) {
 }
 
 void CraneAnimation::step() {
-    const std::optional<CraneCommand> moving = puzzle.yard().underWay();
+    const std::optional<CraneCommand> moving = puzzle().yard().underWay();
     if (!moving) {
         return;
     }
@@ -77,7 +78,7 @@ void CraneAnimation::step() {
 }
 
 PlayAnimation CraneAnimation::current() const {
-    const std::optional<CraneCommand> moving = puzzle.yard().underWay();
+    const std::optional<CraneCommand> moving = puzzle().yard().underWay();
     if (!moving) {
         return PlayAnimation::Idle;
     }
@@ -123,14 +124,14 @@ bool CraneAnimation::isFree(IDrawing* drawing) const {
 
 void CraneAnimation::raiseCrane(IDrawing* c) {
     if (c->getPosition().y < raisedLimitY) {
-        puzzle.finishCommand();
+        context.finishCommand();
     } else {
         c->moveBy(Point(0, -moveStep));
     }
 }
 
 void CraneAnimation::lowerCrane(ComposedDrawing* c) {
-    const Yard& yard = puzzle.yard();
+    const Yard& yard = puzzle().yard();
     const int y = c->getPosition().y;
     if (yard.station() == Yard::Station::Track) {
         if (y < trackLoweredLimitY) {
@@ -152,7 +153,7 @@ void CraneAnimation::craneToSiding(IDrawing* c) {
     if (c->getPosition().x > sidingStationX) {
         c->moveBy(Point(-moveStep, 0));
     } else {
-        puzzle.finishCommand();
+        context.finishCommand();
     }
 }
 
@@ -161,7 +162,7 @@ void CraneAnimation::craneToTrack(IDrawing* c) {
     if (x <= trackStationX - 1) {
         c->moveBy(Point(moveStep, 0));
     } else if (x <= trackStationX) {
-        puzzle.finishCommand();
+        context.finishCommand();
     } else {
         c->moveBy(Point(-moveStep, 0));
     }
@@ -170,7 +171,7 @@ void CraneAnimation::craneToTrack(IDrawing* c) {
 void CraneAnimation::rollIn() {
     IDrawing* wagon = heldWagonDrawing();
     if (wagon->getPosition().x > rollInLimitX) {
-        puzzle.finishCommand();
+        context.finishCommand();
         screen.swapTwin(rollInSignalActive);
     } else {
         wagon->moveBy(Point(moveStep, 0));
@@ -186,16 +187,16 @@ void CraneAnimation::rollOut() {
         return;
     }
     screen.swapTwin(rollOutSignalActive);
-    puzzle.finishCommand();
+    context.finishCommand();
 }
 
 // The crane is down; what it does there, the yard decides, and the wagon
 // it hooks or sets down follows. At the siding the crane's images come to
 // it whatever it found there; at the track only when it hooks or sets down.
 void CraneAnimation::comeDown(ComposedDrawing* c) {
-    const bool atSiding = puzzle.yard().station() == Yard::Station::Siding;
+    const bool atSiding = puzzle().yard().station() == Yard::Station::Siding;
     IDrawing* const wasHeld = heldWagonDrawing();
-    const Yard::Arrival arrival = puzzle.finishCommand();
+    const Yard::Arrival arrival = context.finishCommand();
     if (!atSiding && arrival == Yard::Arrival::Nothing) {
         return;
     }
@@ -234,6 +235,8 @@ ComposedDrawing* CraneAnimation::crane() const {
     return static_cast<ComposedDrawing*>(screen.findDrawing(craneName));
 }
 
-IDrawing* CraneAnimation::heldWagonDrawing() const { return screen.findDrawing(puzzle.heldWagon().name()); }
+IDrawing* CraneAnimation::heldWagonDrawing() const { return screen.findDrawing(puzzle().heldWagon().name()); }
+
+const Puzzle& CraneAnimation::puzzle() const { return context.getPuzzle(); }
 
 }  // namespace kelvo

@@ -8,22 +8,24 @@
 namespace kelvo {
 
 class ComposedDrawing;
+class IContext;
 class IDrawing;
 class Puzzle;
 class Screen;
 
 // The crane and the wagons of the play screen, moved frame by frame through
 // the command under way in the puzzle's yard. When a movement reaches its
-// end the animation tells the yard, and the crane's hook and the wagon
-// follow what the yard did there. Every branch tests before it moves, so a
-// movement ends on the first frame that begins past its threshold, and that
-// frame moves nothing. It runs on after the game is over.
+// end the animation tells the game through the context, and the crane's
+// hook and the wagon follow what the yard did there. Every branch tests
+// before it moves, so a movement ends on the first frame that begins past
+// its threshold, and that frame moves nothing. It runs on after the game
+// is over.
 class CraneAnimation {
 public:
     // Every movement moves its drawing this many pixels per frame.
     static constexpr int moveStep = 5;
 
-    CraneAnimation(Screen& screen, Puzzle& puzzle);
+    CraneAnimation(Screen& screen, IContext& context);
 
     // The yard has just taken the command; the signals show a rolling wagon.
     void begin(CraneCommand command);
@@ -49,9 +51,10 @@ private:
     void unhook(ComposedDrawing* crane, IDrawing* wagon);
     ComposedDrawing* crane() const;
     IDrawing* heldWagonDrawing() const;
+    const Puzzle& puzzle() const;
 
     Screen& screen;
-    Puzzle& puzzle;
+    IContext& context;
 };
 
 }  // namespace kelvo

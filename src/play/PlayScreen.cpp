@@ -9,6 +9,7 @@
 #include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
 #include "draw/Painter.h"
+#include "puzzle/Puzzle.h"
 #include "puzzle/ShortestSolution.h"
 #include "puzzle/StackConflict.h"
 #include "screens/IContext.h"
@@ -54,7 +55,7 @@ std::optional<CraneCommand> commandOfKey(int keycode) {
 
 }  // namespace
 
-PlayScreen::PlayScreen(IContext* context) : Screen(context), animation(*this, context->puzzle), marks(*this) {}
+PlayScreen::PlayScreen(IContext* context) : Screen(context), animation(*this, *context), marks(*this) {}
 
 bool PlayScreen::handleEvent(const ALLEGRO_EVENT& event) {
     // A replay is watched, not played: any key or click shows its end at
@@ -98,7 +99,7 @@ bool PlayScreen::handleEvent(const ALLEGRO_EVENT& event) {
 // The yard decides; a refused command changes nothing and gives no
 // feedback. An accepted one starts its animation, which the next frames run.
 void PlayScreen::obey(CraneCommand command) {
-    if (!context->puzzle.obey(command)) {
+    if (!context->commandCrane(command)) {
         return;
     }
     if (!silent && command == CraneCommand::Raise) {
@@ -137,8 +138,9 @@ bool PlayScreen::onClick(const std::string& name, int flags) {
 // The key and the button alike; neither waits for the crane. A replay is no
 // game, and takes no claim.
 void PlayScreen::declareImpossible() {
-    if (!context->puzzle.isGameOver() && !context->puzzle.isReplay()) {
-        context->puzzle.declareImpossible();
+    const Puzzle& puzzle = context->getPuzzle();
+    if (!puzzle.isGameOver() && !puzzle.isReplay()) {
+        context->declareImpossible();
     }
 }
 
@@ -157,13 +159,13 @@ void PlayScreen::clearScene() {
     findDrawing(wrongVerdictName)->setVisible(false);
     findDrawing(bestTimeBadgeName)->setVisible(false);
     hideShowWhy();
-    context->puzzle.setBackCrane();
+    context->setBackCrane();
     animation.clear();
     replay.stop();
 }
 
 void PlayScreen::showWhy() {
-    Puzzle& puzzle = context->puzzle;
+    const Puzzle& puzzle = context->getPuzzle();
     if (!puzzle.isGameOver() || puzzle.isReplay() || !whyText.empty()) {
         return;
     }
@@ -181,7 +183,7 @@ void PlayScreen::showWhy() {
     }
     clearScene();
     context->restartScene();
-    puzzle.beginReplay();
+    context->beginReplay();
     replay.start(*commands);
     whyText = "Formed in " + std::to_string(replay.length()) + " moves";
 }
@@ -211,21 +213,21 @@ void PlayScreen::update() {
 }
 
 bool PlayScreen::isMoving() const {
-    return !context->isPaused() && (context->puzzle.yard().underWay() || replay.isRunning());
+    return !context->isPaused() && (context->getPuzzle().yard().underWay() || replay.isRunning());
 }
 
 PlayAnimation PlayScreen::getAnimation() const { return animation.current(); }
 
 std::int32_t PlayScreen::getCranePosition() const {
-    return context->puzzle.yard().station() == Yard::Station::Siding ? sidingStation : trackStation;
+    return context->getPuzzle().yard().station() == Yard::Station::Siding ? sidingStation : trackStation;
 }
 
-bool PlayScreen::isCraneLowered() const { return context->puzzle.yard().isLowered(); }
+bool PlayScreen::isCraneLowered() const { return context->getPuzzle().yard().isLowered(); }
 
 // The replay gives its next command as a player would: once the crane and
 // the wagons stand.
 void PlayScreen::playNextCommand() {
-    if (context->puzzle.yard().underWay()) {
+    if (context->getPuzzle().yard().underWay()) {
         return;
     }
     if (const std::optional<CraneCommand> command = replay.next()) {
@@ -262,7 +264,7 @@ void PlayScreen::paint(Painter& painter) {
                                  lineBreak == std::string::npos ? "" : whyText.substr(lineBreak + 2)};
     for (int line = 0; line < 2; ++line) {
         if (!lines[line].empty()) {
-            painter.drawText(context->recordsFont, al_map_rgb(47, 95, 158),
+            painter.drawText(context->getRecordsFont(), al_map_rgb(47, 95, 158),
                              Point(whyTextX, whyTextY + whyLineHeight * line), ALLEGRO_ALIGN_CENTRE,
                              lines[line].c_str());
         }
@@ -273,7 +275,8 @@ void PlayScreen::paint(Painter& painter) {
 // frame, drawn or not, asks for the train sound, so that it starts again
 // each time the previous one has finished, for as long as the verdict shows.
 void PlayScreen::endFrame() {
-    if (context->puzzle.isGameOver() && !context->puzzle.isReplay()) {
+    const Puzzle& puzzle = context->getPuzzle();
+    if (puzzle.isGameOver() && !puzzle.isReplay()) {
         showVerdict();
     }
 }
@@ -281,8 +284,8 @@ void PlayScreen::endFrame() {
 // The button to ask why stands beside the verdict until it is pressed.
 void PlayScreen::showVerdict() {
     context->playSound(trainSound);
-    findDrawing(context->puzzle.isWon() ? rightVerdictName : wrongVerdictName)->setVisible(true);
-    if (context->newBestTime) {
+    findDrawing(context->getPuzzle().isWon() ? rightVerdictName : wrongVerdictName)->setVisible(true);
+    if (context->isNewBestTime()) {
         findDrawing(bestTimeBadgeName)->setVisible(true);
     }
     IDrawing* lit = findDrawing(showWhyLitName);

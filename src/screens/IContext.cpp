@@ -2,9 +2,7 @@
 
 namespace kelvo {
 
-IContext::~IContext() { screens.clear(); }
-
-ALLEGRO_FONT* IContext::getFont() { return font; }
+IContext::~IContext() = default;
 
 std::string IContext::twinName(const std::string& name) {
     std::string twin = name;

@@ -1,23 +1,25 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
-#include "puzzle/Puzzle.h"
-#include "records/Records.h"
+#include "puzzle/CraneCommand.h"
+#include "puzzle/Yard.h"
 
 struct ALLEGRO_FONT;
 
 namespace kelvo {
 
 class IDrawing;
+class Puzzle;
+class Records;
 class Screen;
 
 // What a screen may ask of the application: its registries of screens and
-// drawings, the fonts, the sound and screen switches, the game's puzzle and
-// the records of the games before.
-// Screens hold a pointer to this and never see the application itself.
+// drawings, the fonts, the sound and screen switches, a view of the game
+// and of the records of the games before, and the few things a screen does
+// to the game. Screens hold a pointer to this and never see the
+// application itself, nor own any of the game's data.
 class IContext {
 public:
     IContext() = default;
@@ -29,7 +31,9 @@ public:
     virtual std::string toggleFocusName(const std::string& name) = 0;
     virtual IDrawing* getDrawing(const std::string& name) = 0;
     virtual void playSound(int id) = 0;
-    virtual ALLEGRO_FONT* getFont();
+    // The clock's font, and the smaller one of the records and Show why's sentences.
+    virtual ALLEGRO_FONT* getFont() = 0;
+    virtual ALLEGRO_FONT* getRecordsFont() = 0;
     virtual void showScreen(int id) = 0;
     virtual void setMusic(int id) = 0;
     virtual Screen* getScreen(int id) = 0;
@@ -37,21 +41,32 @@ public:
     virtual bool isPaused() const = 0;
     // The whole seconds the game clock shows, counting down from 60.
     virtual std::int32_t secondsShown() const = 0;
+    // Every finished game, for the menu's board.
+    virtual const Records& getRecords() const = 0;
+    // The last game formed its order faster than any before it.
+    virtual bool isNewBestTime() const = 0;
     // The wagons and the crane back where a new game finds them.
     virtual void restartScene() = 0;
+
+    // The game as it stands, to be read; it changes only through the
+    // operations below.
+    virtual const Puzzle& getPuzzle() const = 0;
+    // The crane takes the command, or refuses it; true when it is under way.
+    virtual bool commandCrane(CraneCommand command) = 0;
+    // The command under way has reached its end: what the crane did there.
+    virtual Yard::Arrival finishCommand() = 0;
+    // The player claims that the wanted order cannot be formed.
+    virtual void declareImpossible() = 0;
+    // The game not yet over ends, as left.
+    virtual void finishGame() = 0;
+    // The crane raised over the track, nothing on its hook or under way.
+    virtual void setBackCrane() = 0;
+    // The last game's wagons back where it began, for Show why to form its order.
+    virtual void beginReplay() = 0;
 
     // A button is a pair of twins whose names differ in the last letter: "F"
     // for the resting image, "N" for the highlighted one.
     static std::string twinName(const std::string& name);
-
-    std::map<int, Screen*> screens;
-    Puzzle puzzle;
-    ALLEGRO_FONT* font = nullptr;
-    // Every finished game, shown on the menu in the smaller font.
-    Records records;
-    ALLEGRO_FONT* recordsFont = nullptr;
-    // The last game formed its order faster than any before it.
-    bool newBestTime = false;
 };
 
 }  // namespace kelvo

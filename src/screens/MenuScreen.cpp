@@ -5,6 +5,7 @@
 #include <allegro5/allegro_font.h>
 
 #include "draw/Painter.h"
+#include "records/Records.h"
 #include "screens/IContext.h"
 
 namespace kelvo {
@@ -23,7 +24,7 @@ constexpr int rowSpacing = 33;
 // run of right answers.
 void MenuScreen::paint(Painter& painter) {
     Screen::paint(painter);
-    const Records& records = context->records;
+    const Records& records = context->getRecords();
     const std::optional<int> best = records.bestTenths();
     const std::string values[] = {
         std::to_string(records.played()),
@@ -34,8 +35,8 @@ void MenuScreen::paint(Painter& painter) {
     };
     int top = firstRowTop;
     for (const std::string& value : values) {
-        painter.drawText(context->recordsFont, al_map_rgb(47, 95, 158), Point(valueRight, top), ALLEGRO_ALIGN_RIGHT,
-                         value.c_str());
+        painter.drawText(context->getRecordsFont(), al_map_rgb(47, 95, 158), Point(valueRight, top),
+                         ALLEGRO_ALIGN_RIGHT, value.c_str());
         top += rowSpacing;
     }
 }

@@ -6,6 +6,7 @@
 #include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
 #include "draw/WindowPainter.h"
+#include "puzzle/Puzzle.h"
 #include "screens/IContext.h"
 #include "screens/ScreenId.h"
 
@@ -210,8 +211,8 @@ bool Screen::onClick(const std::string& name, int flags) {
     if (flags & flagStartGame) {
         context->showScreen(playScreen);
     } else if (flags & flagBackToMenu) {
-        if (!context->puzzle.isGameOver()) {
-            context->puzzle.finishGame();
+        if (!context->getPuzzle().isGameOver()) {
+            context->finishGame();
         }
         context->showScreen(menuScreen);
     } else if (flags & flagShowAbout) {

@@ -108,7 +108,7 @@ TEST_F(DrawingFactoryTest, LoadsANewNameFromTheGivenAssetKey) {
     EXPECT_EQ(marker->getWidth(), sibling->getWidth());
     EXPECT_EQ(marker->getHeight(), sibling->getHeight());
     // Registered only: no screen shows it yet.
-    for (const auto& [id, s] : gui.screens) {
+    for (const auto& [id, s] : gui.getScreens().all()) {
         EXPECT_EQ(s->findDrawing("sliderNode7N"), nullptr) << "screen " << id;
     }
 }
@@ -157,14 +157,14 @@ TEST_F(DrawingFactoryTest, LoadsANewNameUnderItsOwnKeyWhenNoKeyIsGiven) {
 }
 
 TEST_F(DrawingFactoryTest, PlacingAnUnregisteredNameCreatesNoScreenAndNoEntry) {
-    const std::size_t screens = gui.screens.size();
+    const std::size_t screens = gui.getScreens().all().size();
     const std::size_t onMenu = screen(menuScreen)->drawings().size();
 
     gui.placeDrawing("noSuchDrawing", 9, true);
     gui.placeDrawing("noSuchDrawing", menuScreen, true);
 
-    EXPECT_EQ(gui.screens.count(9), 0u);
-    EXPECT_EQ(gui.screens.size(), screens);
+    EXPECT_EQ(gui.getScreens().all().count(9), 0u);
+    EXPECT_EQ(gui.getScreens().all().size(), screens);
     EXPECT_EQ(screen(menuScreen)->drawings().size(), onMenu);
     EXPECT_EQ(screen(menuScreen)->findDrawing("noSuchDrawing"), nullptr);
     EXPECT_EQ(gui.getDrawing("noSuchDrawing"), nullptr);
@@ -187,9 +187,9 @@ TEST_F(DrawingFactoryTest, PlacingOneNameOnSeveralScreensSharesOneDrawing) {
     }
 
     // A new screen comes into being with its first drawing.
-    ASSERT_EQ(gui.screens.count(8), 0u);
+    ASSERT_EQ(gui.getScreens().all().count(8), 0u);
     gui.placeDrawing("sliderNode8F", 8, true);
-    ASSERT_EQ(gui.screens.count(8), 1u);
+    ASSERT_EQ(gui.getScreens().all().count(8), 1u);
     EXPECT_EQ(screen(8)->findDrawing("sliderNode8F"), marker);
     EXPECT_TRUE(shows(menuScreen, "sliderNode8F"));
 }
@@ -208,7 +208,7 @@ TEST_F(DrawingFactoryTest, ResettingThePlayDrawingsPutsTheTrainAndTheCraneInThei
     }
     drawing("craneComposing")->setPosition(Point(234, -101));
 
-    gui.getDrawings().resetPlayDrawings(gui.puzzle.getWagonCount());
+    gui.getDrawings().resetPlayDrawings(gui.getPuzzle().getWagonCount());
 
     struct Expected {
         std::string name;
@@ -273,7 +273,7 @@ TEST(DrawingFactoryFailure, PictureThatDoesNotLoadStopsTheGameWithExitCodeTwo) {
         EXPECT_EQ(gui.getExitCode(), 2);
         EXPECT_EQ(gui.getDrawing(failure.name), nullptr);
         EXPECT_EQ(gui.getDrawings().count(), 0u) << "shutdown empties the registry";
-        EXPECT_TRUE(gui.screens.empty()) << "shutdown frees the screens";
+        EXPECT_TRUE(gui.getScreens().all().empty()) << "shutdown frees the screens";
     }
 }
 

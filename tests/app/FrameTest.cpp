@@ -166,8 +166,8 @@ TEST_F(FrameTest, TheVerdictShowsFromTheFrameAfterTheGameEndsAndThenStandsStill)
     startGameAndWaitForPlay();
     frame();
     clickOn("impossibleF");
-    ASSERT_TRUE(gui.puzzle.isGameOver());
-    const std::string verdict = gui.puzzle.isWon() ? "correctAnswer" : "cincorrectAnswer";
+    ASSERT_TRUE(gui.getPuzzle().isGameOver());
+    const std::string verdict = gui.getPuzzle().isWon() ? "correctAnswer" : "cincorrectAnswer";
 
     EXPECT_EQ(framesOver(1), 1u) << "the frame as the game ends";
     EXPECT_TRUE(shows(playScreen, verdict)) << "that frame makes the verdict visible";

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -29,10 +30,10 @@ protected:
 
     void formTheOrder() {
         ASSERT_TRUE(formWantedOrder());
-        ASSERT_EQ(gui.puzzle.getOutcome(), GameOutcome::Formed);
+        ASSERT_EQ(gui.getPuzzle().getOutcome(), GameOutcome::Formed);
     }
 
-    std::vector<GameResult> kept() { return gui.records.games(); }
+    std::vector<GameResult> kept() { return gui.getRecords().games(); }
 };
 
 TEST_F(GameRecordsTest, EachEndingIsKeptOnceWithThePlayTimeItTook) {
@@ -53,7 +54,7 @@ TEST_F(GameRecordsTest, EachEndingIsKeptOnceWithThePlayTimeItTook) {
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
-        gui.records = Records();
+        gui.setRecords(Records(), std::nullopt);
         startGameWhoseOrder(ending.formable);
         passTime(std::chrono::milliseconds(7340));
         ending.end();
@@ -86,8 +87,8 @@ TEST_F(GameRecordsTest, AFormedOrderFasterThanEverShowsTheBadgeWithTheVerdict) {
         gui.showScreen(menuScreen);
         EXPECT_FALSE(drawing("bestTimeBadge")->isVisible()) << "the badge stays for the next game";
     }
-    EXPECT_EQ(gui.records.bestTenths(), 49);
-    EXPECT_EQ(gui.records.currentRun(), 5);
+    EXPECT_EQ(gui.getRecords().bestTenths(), 49);
+    EXPECT_EQ(gui.getRecords().currentRun(), 5);
 }
 
 // A second copy of the game, running beside this one, adds its games to the
@@ -123,19 +124,19 @@ TEST_F(TwoCopiesTest, TheOtherCopysGamesShowOnTheBoardAtTheNextReturnToTheMenu) 
     gui.showScreen(menuScreen);
     otherCopyFinishes({GameOutcome::Formed, 163});
     otherCopyFinishes({GameOutcome::Left, 40});
-    EXPECT_EQ(gui.records.played(), 1) << "nothing has looked at the file yet";
+    EXPECT_EQ(gui.getRecords().played(), 1) << "nothing has looked at the file yet";
     for (const int page : {aboutScreen, howToPlayScreen}) {
         SCOPED_TRACE(page);
         gui.showScreen(page);
         frame(2);
         gui.showScreen(menuScreen);
         frame(2);
-        EXPECT_EQ(gui.records.games(), (std::vector<GameResult>{
+        EXPECT_EQ(gui.getRecords().games(), (std::vector<GameResult>{
                                            {GameOutcome::ImpossibleRight, 25},
                                            {GameOutcome::Formed, 163},
                                            {GameOutcome::Left, 40},
                                        }));
-        EXPECT_EQ(gui.records.bestTenths(), 163);
+        EXPECT_EQ(gui.getRecords().bestTenths(), 163);
     }
 }
 
@@ -147,14 +148,14 @@ TEST_F(TwoCopiesTest, ANewBestTimeIsMeasuredAgainstTheOtherCopysGamesToo) {
     formTheOrder();
     frame(2);
     EXPECT_FALSE(shows(playScreen, "bestTimeBadge"));
-    EXPECT_EQ(gui.records.bestTenths(), 30);
+    EXPECT_EQ(gui.getRecords().bestTenths(), 30);
     gui.showScreen(menuScreen);
-    EXPECT_EQ(gui.records.played(), 2);
+    EXPECT_EQ(gui.getRecords().played(), 2);
 
     std::ostringstream complaints;
     const std::optional<Records> file = RecordsFile(path()).read(complaints);
     ASSERT_TRUE(file.has_value());
-    EXPECT_EQ(file->games(), gui.records.games()) << "the board is the file";
+    EXPECT_EQ(file->games(), gui.getRecords().games()) << "the board is the file";
 }
 
 }  // namespace

@@ -206,13 +206,13 @@ TEST_F(KeyboardTest, IDeclaresImpossibleAsTheButtonDoesButNotInAPause) {
     startGameAndWaitForPlay();
     keyDown(ALLEGRO_KEY_P);
     keyChar(ALLEGRO_KEY_I);
-    EXPECT_FALSE(gui.puzzle.isGameOver());
+    EXPECT_FALSE(gui.getPuzzle().isGameOver());
     keyDown(ALLEGRO_KEY_P);
     // Mid-move, as the button, it does not wait for the crane.
     keyChar(ALLEGRO_KEY_DOWN);
     keyChar(ALLEGRO_KEY_I);
-    EXPECT_TRUE(gui.puzzle.isGameOver());
-    const GameOutcome outcome = gui.puzzle.getOutcome();
+    EXPECT_TRUE(gui.getPuzzle().isGameOver());
+    const GameOutcome outcome = gui.getPuzzle().getOutcome();
     EXPECT_TRUE(outcome == GameOutcome::ImpossibleRight || outcome == GameOutcome::ImpossibleWrong);
 }
 

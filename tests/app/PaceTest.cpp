@@ -202,7 +202,7 @@ TEST_P(PaceTest, AWholeShortGameTakesTheTimeOfItsTicks) {
     const std::vector<int> keys = shortestGame();
     gui.showScreen(menuScreen);
     expectSamePace({"the shortest game", {}, keys});
-    EXPECT_TRUE(gui.puzzle.isWon()) << "the shortest game did not form its order";
+    EXPECT_TRUE(gui.getPuzzle().isWon()) << "the shortest game did not form its order";
 }
 
 TEST_P(PaceTest, ShowWhyReplaysTheShortestGameInTheTimeOfItsTicks) {

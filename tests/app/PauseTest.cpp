@@ -5,7 +5,6 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "play/PlayScreen.h"
@@ -47,12 +46,12 @@ protected:
 
     GameState state() {
         GameState now;
-        now.incoming = test::wagonNumbers(gui.puzzle.incomingList());
-        now.siding = test::wagonNumbers(gui.puzzle.sidingList());
-        now.outgoing = test::wagonNumbers(std::as_const(gui.puzzle).outgoingList());
-        now.held = gui.puzzle.heldWagon().number();
+        now.incoming = test::wagonNumbers(gui.getPuzzle().incomingList());
+        now.siding = test::wagonNumbers(gui.getPuzzle().sidingList());
+        now.outgoing = test::wagonNumbers(gui.getPuzzle().outgoingList());
+        now.held = gui.getPuzzle().heldWagon().number();
         now.seconds = secondsLeft();
-        now.over = gui.puzzle.isGameOver();
+        now.over = gui.getPuzzle().isGameOver();
         now.animation = play()->getAnimation();
         for (const char* name : {"craneComposing", "wagon0", "wagon1", "wagon2", "wagon3", "wagon4"}) {
             now.places.push_back(drawing(name)->getPosition());
@@ -91,7 +90,7 @@ TEST_F(PauseTest, APausedGameStandsStillOverManyTicksAndPlaysOnFromTheSameFrame)
     }
 
     EXPECT_EQ(state(), paused) << "the paused game moved";
-    EXPECT_FALSE(gui.puzzle.isGameOver());
+    EXPECT_FALSE(gui.getPuzzle().isGameOver());
     EXPECT_EQ(gui.getFramesDrawn(), framesBefore) << "a paused game drew frames";
 
     keyDown(ALLEGRO_KEY_P);
@@ -127,7 +126,7 @@ TEST_F(PauseTest, PPauseSpaceOrAClickPlaysOn) {
         way.playOn();
         EXPECT_FALSE(gui.isPaused());
         EXPECT_TRUE(gui.isMusicPlaying());
-        EXPECT_FALSE(gui.puzzle.isGameOver());
+        EXPECT_FALSE(gui.getPuzzle().isGameOver());
         const int before = secondsLeft();
         passSeconds(1);
         EXPECT_EQ(secondsLeft(), before - 1);
@@ -159,7 +158,7 @@ TEST_F(PauseTest, OnlyAGameUnderWayPauses) {
 
     animTick(20);
     keyChar(ALLEGRO_KEY_I);
-    ASSERT_TRUE(gui.puzzle.isGameOver());
+    ASSERT_TRUE(gui.getPuzzle().isGameOver());
     keyDown(ALLEGRO_KEY_P);
     windowEvent(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
     EXPECT_FALSE(gui.isPaused()) << "with the verdict shown";
@@ -302,13 +301,13 @@ TEST_P(PauseCostTest, APauseCostsExactlyThePlayTimeAroundIt) {
     played += c.thenPlayedMs;
     if (played < 60000) {
         expectPlayed(played, "after the last stretch");
-        EXPECT_FALSE(gui.puzzle.isGameOver());
+        EXPECT_FALSE(gui.getPuzzle().isGameOver());
         return;
     }
-    EXPECT_TRUE(gui.puzzle.isGameOver()) << "the game outlived its minute";
-    EXPECT_EQ(gui.puzzle.getOutcome(), GameOutcome::OutOfTime);
+    EXPECT_TRUE(gui.getPuzzle().isGameOver()) << "the game outlived its minute";
+    EXPECT_EQ(gui.getPuzzle().getOutcome(), GameOutcome::OutOfTime);
     EXPECT_EQ(secondsLeft(), 0);
-    EXPECT_EQ(gui.records.games().back(), (GameResult{GameOutcome::OutOfTime, 600}));
+    EXPECT_EQ(gui.getRecords().games().back(), (GameResult{GameOutcome::OutOfTime, 600}));
 }
 
 std::vector<Stretch> repeated(int times, Stretch stretch) { return std::vector<Stretch>(times, stretch); }

@@ -39,7 +39,7 @@ public:
     enum WayIndex { windowClosed, ctrlQ, heldCtrlQ, ctrlQWithTheLocksOn };
 
 protected:
-    std::vector<GameResult> kept() { return gui.records.games(); }
+    std::vector<GameResult> kept() { return gui.getRecords().games(); }
 
     // The key char of Q with the modifiers held, as the library sends it.
     void qChar(int modifiers, bool repeat = false) {
@@ -139,7 +139,7 @@ TEST_P(QuitTest, EndsWithExitCodeOneAndKeepsTheGameAsAClosedWindowDoes) {
 
     EXPECT_EQ(gui.getExitCode(), 1);
     EXPECT_EQ(kept(), expected);
-    EXPECT_TRUE(gui.puzzle.isGameOver());
+    EXPECT_TRUE(gui.getPuzzle().isGameOver());
     EXPECT_EQ(gui.getCurrentScreen(), shown) << "the screen changed on the way out";
     EXPECT_EQ(drawing("howPlayFull")->getPosition(), page) << "a page turned on the way out";
     EXPECT_FALSE(gui.isPaused()) << "the game was not left";
@@ -202,10 +202,10 @@ TEST_F(KeysThatDoNotQuitTest, NoOtherKeyEndsTheGameOrTheProgram) {
         SCOPED_TRACE(std::string(key.name) + " in a game");
         press(key);
         EXPECT_EQ(gui.getExitCode(), 0);
-        EXPECT_FALSE(gui.puzzle.isGameOver());
+        EXPECT_FALSE(gui.getPuzzle().isGameOver());
         EXPECT_TRUE(onScreen(playScreen));
     }
-    EXPECT_TRUE(gui.records.games().empty());
+    EXPECT_TRUE(gui.getRecords().games().empty());
 }
 
 }  // namespace

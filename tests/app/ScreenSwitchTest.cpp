@@ -38,7 +38,7 @@ protected:
 
     void expectBackOnTheMenu() {
         EXPECT_TRUE(onScreen(menuScreen));
-        EXPECT_TRUE(gui.puzzle.isGameOver());
+        EXPECT_TRUE(gui.getPuzzle().isGameOver());
         EXPECT_EQ(gui.getStartStep(), 12);
         EXPECT_EQ(gui.getMusicId(), 0);
         EXPECT_TRUE(gui.isMusicPlaying());
@@ -60,7 +60,7 @@ TEST_F(ScreenSwitchTest, ShowsTheAboutAndHowToPlayScreensWithTheMusicThatPlays) 
         EXPECT_TRUE(onScreen(id));
         EXPECT_EQ(gui.getMusicId(), 1);
         EXPECT_TRUE(gui.isMusicPlaying());
-        EXPECT_FALSE(gui.puzzle.isGameOver());
+        EXPECT_FALSE(gui.getPuzzle().isGameOver());
     }
 }
 
@@ -69,7 +69,7 @@ TEST_F(ScreenSwitchTest, ShowsTheAboutAndHowToPlayScreensWithTheMusicThatPlays) 
 TEST_F(ScreenSwitchTest, OnlyResetsTheCurrentScreenForIdsItDoesNotShow) {
     for (int id : {int{transitionScreen}, 4, 6, -1}) {
         SCOPED_TRACE("screen " + std::to_string(id));
-        const bool existed = gui.screens.count(id) != 0;
+        const bool existed = gui.getScreens().all().count(id) != 0;
         pointAt(startButtonX, startButtonY);
         ASSERT_TRUE(shows(menuScreen, "startN"));
         ASSERT_FALSE(shows(menuScreen, "startF"));
@@ -82,13 +82,13 @@ TEST_F(ScreenSwitchTest, OnlyResetsTheCurrentScreenForIdsItDoesNotShow) {
         EXPECT_EQ(gui.getStartStep(), 12);
         EXPECT_EQ(gui.getMusicId(), 0);
         EXPECT_TRUE(gui.isMusicPlaying());
-        EXPECT_EQ(gui.screens.count(id) != 0, existed) << "a screen was created";
+        EXPECT_EQ(gui.getScreens().all().count(id) != 0, existed) << "a screen was created";
     }
 }
 
 TEST_F(ScreenSwitchTest, MenuDuringAGameEndsItAndPutsTheWagonsAndTheCraneBack) {
     startGameAndWaitForPlay();
-    ASSERT_FALSE(gui.puzzle.isGameOver());
+    ASSERT_FALSE(gui.getPuzzle().isGameOver());
     ASSERT_EQ(gui.getMusicId(), 1);
 
     // A game in the middle: a wagon hangs on the crane away from its
@@ -135,9 +135,9 @@ TEST_F(ScreenSwitchTest, BackButtonLeadsToTheMenuFromEveryScreenThatHasIt) {
 
 TEST_F(ScreenSwitchTest, BackButtonFinishesAGameUnderWay) {
     goTo(playScreen);
-    ASSERT_FALSE(gui.puzzle.isGameOver());
+    ASSERT_FALSE(gui.getPuzzle().isGameOver());
     clickAt(backButtonX, backButtonY);
-    EXPECT_TRUE(gui.puzzle.isGameOver());
+    EXPECT_TRUE(gui.getPuzzle().isGameOver());
     EXPECT_TRUE(onScreen(menuScreen));
 }
 
@@ -230,7 +230,7 @@ TEST_F(ScreenSwitchTest, PlaysTheGameMusicDuringAGameAndTheMenuMusicAfterIt) {
 
     // The game music plays on after the game has ended, until the menu.
     animTick(11);
-    gui.puzzle.declareImpossible();
+    gui.declareImpossible();
     EXPECT_EQ(gui.getMusicId(), 1);
 
     gui.showScreen(menuScreen);
@@ -291,7 +291,7 @@ TEST_F(ScreenSwitchTest, ReleasingEscapeAnywhereReturnsToTheMenuAndEndsTheGame) 
          }},
         {"play after the game", [this] {
              startGameAndWaitForPlay();
-             gui.puzzle.declareImpossible();
+             gui.declareImpossible();
          }},
     };
     for (const Start& start : starts) {
@@ -326,7 +326,7 @@ TEST_F(ScreenSwitchTest, PressingEscapeOrAnyOtherKeyReleaseDoesNotLeave) {
         goTo(playScreen);
         press.send();
         EXPECT_TRUE(onScreen(playScreen));
-        EXPECT_FALSE(gui.puzzle.isGameOver());
+        EXPECT_FALSE(gui.getPuzzle().isGameOver());
         EXPECT_EQ(gui.getMusicId(), 1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "play/PlayScreen.h"
@@ -27,8 +28,8 @@ protected:
         passTime(std::chrono::milliseconds(7300));
         keyChar(ALLEGRO_KEY_I);
         frame(2);
-        ASSERT_EQ(gui.puzzle.getOutcome(), GameOutcome::ImpossibleWrong);
-        ASSERT_EQ(gui.records.played(), 1);
+        ASSERT_EQ(gui.getPuzzle().getOutcome(), GameOutcome::ImpossibleWrong);
+        ASSERT_EQ(gui.getRecords().played(), 1);
     }
 };
 
@@ -56,9 +57,9 @@ TEST_F(ShowWhyTest, EachWayOfAskingReplaysTheGameWithoutTouchingTheRecordsTheClo
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
-        gui.records = Records();
+        gui.setRecords(Records(), std::nullopt);
         endAGameWrongly();
-        const std::vector<GameResult> kept = gui.records.games();
+        const std::vector<GameResult> kept = gui.getRecords().games();
         const int shown = secondsLeft();
         ASSERT_TRUE(shows(playScreen, "showWhyF"));
 
@@ -76,14 +77,14 @@ TEST_F(ShowWhyTest, EachWayOfAskingReplaysTheGameWithoutTouchingTheRecordsTheClo
             frame();
         }
         EXPECT_FALSE(play()->isReplaying());
-        EXPECT_TRUE(gui.puzzle.replayFormed());
+        EXPECT_TRUE(gui.getPuzzle().replayFormed());
         EXPECT_EQ(secondsLeft(), shown);
-        EXPECT_EQ(gui.records.games(), kept);
-        EXPECT_EQ(gui.puzzle.getOutcome(), GameOutcome::ImpossibleWrong);
+        EXPECT_EQ(gui.getRecords().games(), kept);
+        EXPECT_EQ(gui.getPuzzle().getOutcome(), GameOutcome::ImpossibleWrong);
 
         gui.showScreen(menuScreen);
         frame(2);
-        EXPECT_EQ(gui.records.games(), kept) << "a replay is not recorded as it ends";
+        EXPECT_EQ(gui.getRecords().games(), kept) << "a replay is not recorded as it ends";
     }
 }
 
@@ -95,17 +96,17 @@ TEST_F(ShowWhyTest, EscapeDuringAReplayGoesToTheMenuAndTheNextGameIsAGame) {
     keyUp(ALLEGRO_KEY_ESCAPE);
     frame(2);
     EXPECT_TRUE(onScreen(menuScreen));
-    EXPECT_EQ(gui.records.played(), 1);
+    EXPECT_EQ(gui.getRecords().played(), 1);
 
     startGameAndWaitForPlay();
-    EXPECT_FALSE(gui.puzzle.isReplay());
+    EXPECT_FALSE(gui.getPuzzle().isReplay());
     EXPECT_FALSE(play()->isReplaying());
     EXPECT_FALSE(drawing("showWhyF")->isVisible());
     passSeconds(2);
     keyChar(ALLEGRO_KEY_I);
     frame(2);
-    EXPECT_EQ(gui.records.played(), 2);
-    EXPECT_EQ(gui.records.games().back().tenthsPlayed, 20);
+    EXPECT_EQ(gui.getRecords().played(), 2);
+    EXPECT_EQ(gui.getRecords().games().back().tenthsPlayed, 20);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -30,8 +31,8 @@ TEST_F(StartSequenceTest, NewGameShowsTheTransitionScreenAndStartsThePuzzle) {
 
     EXPECT_TRUE(onScreen(transitionScreen));
     EXPECT_EQ(gui.getStartStep(), 1);
-    EXPECT_FALSE(gui.puzzle.isGameOver());
-    EXPECT_EQ(gui.puzzle.getWagonCount(), 5);
+    EXPECT_FALSE(gui.getPuzzle().isGameOver());
+    EXPECT_EQ(gui.getPuzzle().getWagonCount(), 5);
     EXPECT_EQ(gui.getMusicId(), 1);
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(shows(playScreen, "wagon" + std::to_string(i))) << "wagon" << i;
@@ -48,7 +49,7 @@ TEST_F(StartSequenceTest, NewGameSetsOutOnePlatePerWantedWagonFromRightToLeft) {
     }
     gui.showScreen(playScreen);
 
-    WagonList& wanted = gui.puzzle.outgoingList();
+    const WagonList& wanted = gui.getPuzzle().outgoingList();
     ASSERT_GE(wanted.size(), 5);
     std::set<int> numbers;
     for (int j = 0; j < 5; ++j) {
@@ -68,16 +69,16 @@ TEST_F(StartSequenceTest, NewGameRequestDuringTheSequenceChangesNothing) {
     animTick(3);
     ASSERT_EQ(gui.getStartStep(), 4);
     // A mark that a new game would wipe out: a wagon taken, a plate moved.
-    ASSERT_TRUE(gui.puzzle.takeFromIncoming());
-    const int held = gui.puzzle.heldWagon().number();
+    ASSERT_TRUE(gui.commandCrane(CraneCommand::RollIn));
+    const int held = gui.getPuzzle().heldWagon().number();
     drawing("tn1")->setPosition(Point(5, 5));
 
     gui.showScreen(playScreen);
 
     EXPECT_EQ(gui.getStartStep(), 4);
     EXPECT_TRUE(onScreen(transitionScreen));
-    EXPECT_TRUE(gui.puzzle.isHolding());
-    EXPECT_EQ(gui.puzzle.heldWagon().number(), held);
+    EXPECT_TRUE(gui.getPuzzle().isHolding());
+    EXPECT_EQ(gui.getPuzzle().heldWagon().number(), held);
     EXPECT_EQ(drawing("tn1")->getPosition(), Point(5, 5));
 }
 
@@ -101,7 +102,7 @@ TEST_F(StartSequenceTest, AnimationTicksFlashThePlayScreenAndThenShowIt) {
         SCOPED_TRACE("tick " + std::to_string(tick));
         EXPECT_TRUE(onScreen(expected.screenId));
         EXPECT_EQ(gui.getStartStep(), expected.startStep);
-        EXPECT_FALSE(gui.puzzle.isGameOver());
+        EXPECT_FALSE(gui.getPuzzle().isGameOver());
     }
 }
 
@@ -140,10 +141,10 @@ TEST_F(StartSequenceTest, ClockRunningOutEndsTheGame) {
     EXPECT_EQ(secondsLeft(), 1);
     passTime(std::chrono::milliseconds(999));
     EXPECT_EQ(secondsLeft(), 1);
-    EXPECT_FALSE(gui.puzzle.isGameOver());
+    EXPECT_FALSE(gui.getPuzzle().isGameOver());
     passTime(std::chrono::milliseconds(1));
-    EXPECT_TRUE(gui.puzzle.isGameOver());
-    EXPECT_FALSE(gui.puzzle.isWon());
+    EXPECT_TRUE(gui.getPuzzle().isGameOver());
+    EXPECT_FALSE(gui.getPuzzle().isWon());
     EXPECT_EQ(secondsLeft(), 0);
     EXPECT_TRUE(onScreen(playScreen)) << "the verdict shows on the play screen";
 }
@@ -154,17 +155,17 @@ TEST_F(StartSequenceTest, AMoveAfterTheMinuteIsUpIsTooLateThoughNoTickSaidSo) {
     ASSERT_TRUE(startGameWithOrder([](const std::vector<int>&) { return true; }));
     clock.moment += std::chrono::seconds(60);
     keyChar(ALLEGRO_KEY_I);
-    EXPECT_TRUE(gui.puzzle.isGameOver());
-    EXPECT_EQ(gui.puzzle.getOutcome(), GameOutcome::OutOfTime);
-    ASSERT_FALSE(gui.records.games().empty());
-    EXPECT_EQ(gui.records.games().back(), (GameResult{GameOutcome::OutOfTime, 600}));
+    EXPECT_TRUE(gui.getPuzzle().isGameOver());
+    EXPECT_EQ(gui.getPuzzle().getOutcome(), GameOutcome::OutOfTime);
+    ASSERT_FALSE(gui.getRecords().games().empty());
+    EXPECT_EQ(gui.getRecords().games().back(), (GameResult{GameOutcome::OutOfTime, 600}));
 }
 
 TEST_F(StartSequenceTest, ClockStopsWhenTheGameIsOver) {
     startGameAndWaitForPlay();
     passSeconds(5);
     keyChar(ALLEGRO_KEY_I);
-    ASSERT_TRUE(gui.puzzle.isGameOver());
+    ASSERT_TRUE(gui.getPuzzle().isGameOver());
     passSeconds(5);
     clockTick();
     frame(2);
@@ -179,7 +180,7 @@ TEST_F(StartSequenceTest, AnimationTicksChangeNothingAfterReturningToTheMenu) {
     animTick(12);
     EXPECT_TRUE(onScreen(menuScreen));
     EXPECT_EQ(gui.getStartStep(), 12);
-    EXPECT_TRUE(gui.puzzle.isGameOver());
+    EXPECT_TRUE(gui.getPuzzle().isGameOver());
 }
 
 TEST_F(StartSequenceTest, AnimationTicksChangeNothingBeforeTheFirstGame) {
@@ -192,7 +193,7 @@ TEST_F(StartSequenceTest, StartButtonOnTheMenuStartsAGame) {
     clickAt(500, 300);
     EXPECT_TRUE(onScreen(transitionScreen));
     EXPECT_EQ(gui.getStartStep(), 1);
-    EXPECT_FALSE(gui.puzzle.isGameOver());
+    EXPECT_FALSE(gui.getPuzzle().isGameOver());
     // Leaving the menu took the highlight off the start button.
     EXPECT_TRUE(shows(menuScreen, "startF"));
     EXPECT_FALSE(shows(menuScreen, "startN"));
@@ -205,7 +206,7 @@ TEST_F(StartSequenceTest, SecondGameStartsAfterTheFirstHasEnded) {
     startGameAndWaitForPlay();
     EXPECT_TRUE(onScreen(playScreen));
     EXPECT_EQ(gui.getStartStep(), 12);
-    EXPECT_FALSE(gui.puzzle.isGameOver());
+    EXPECT_FALSE(gui.getPuzzle().isGameOver());
     EXPECT_EQ(secondsLeft(), 60);
 }
 
@@ -252,14 +253,14 @@ protected:
 TEST_P(EarlyInputTest, NothingEndsOrPlaysTheGameBeforeItsClockRuns) {
     for (int ticks = 0; ticks <= 10; ++ticks) {
         SCOPED_TRACE("after " + std::to_string(ticks) + " animation ticks");
-        gui.records = Records();
+        gui.setRecords(Records(), std::nullopt);
         gui.showScreen(playScreen);
         animTick(ticks);
         ASSERT_TRUE(gui.getSession().inStartSequence());
         give(GetParam());
         frame(30);
-        EXPECT_FALSE(gui.puzzle.isGameOver()) << "the game ended before its clock ran";
-        EXPECT_FALSE(gui.puzzle.isHolding()) << "a wagon was taken before the clock ran";
+        EXPECT_FALSE(gui.getPuzzle().isGameOver()) << "the game ended before its clock ran";
+        EXPECT_FALSE(gui.getPuzzle().isHolding()) << "a wagon was taken before the clock ran";
         EXPECT_EQ(play()->getAnimation(), PlayAnimation::Idle);
         EXPECT_EQ(drawing("craneComposing")->getPosition(), Point(499, -258)) << "the crane moved";
         EXPECT_FALSE(gui.isPaused());
@@ -268,8 +269,8 @@ TEST_P(EarlyInputTest, NothingEndsOrPlaysTheGameBeforeItsClockRuns) {
         EXPECT_EQ(gui.getSession().phase(), GameSession::Phase::Playing);
         EXPECT_TRUE(onScreen(playScreen));
         EXPECT_EQ(secondsLeft(), 60);
-        EXPECT_EQ(gui.puzzle.incomingList().size(), 5);
-        EXPECT_TRUE(gui.records.games().empty()) << "a game was kept before its clock ran";
+        EXPECT_EQ(gui.getPuzzle().incomingList().size(), 5);
+        EXPECT_TRUE(gui.getRecords().games().empty()) << "a game was kept before its clock ran";
         gui.showScreen(menuScreen);
         if (HasFailure()) return;
     }
@@ -333,7 +334,7 @@ TEST_P(FlashThenEscapeTest, TheNextGameStartsOnAPlayScreenAtRest) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(drawing("wagon" + std::to_string(i))->getPosition(), Point(363 - 90 * i, 517)) << i;
     }
-    EXPECT_FALSE(gui.puzzle.isHolding());
+    EXPECT_FALSE(gui.getPuzzle().isHolding());
     EXPECT_TRUE(shows(playScreen, "light1F"));
     EXPECT_FALSE(shows(playScreen, "light1N"));
     EXPECT_TRUE(shows(playScreen, "impossibleF"));

@@ -54,7 +54,7 @@ TEST_F(StartupTest, PlacesExactlyTheLayoutsDrawingsOnEachScreen) {
     };
 
     std::set<int> ids;
-    for (const auto& [id, screen] : gui.screens) {
+    for (const auto& [id, screen] : gui.getScreens().all()) {
         ids.insert(id);
     }
     EXPECT_EQ(ids, (std::set<int>{menuScreen, playScreen, aboutScreen, transitionScreen, howToPlayScreen}));
@@ -186,7 +186,7 @@ TEST_F(StartupTest, EndsOnTheMenuWithTheMenuMusicPlaying) {
     EXPECT_EQ(gui.getMusicId(), 0);
     EXPECT_TRUE(gui.isSoundOn());
     EXPECT_TRUE(gui.isMusicPlaying());
-    EXPECT_TRUE(gui.puzzle.isGameOver()) << "no game runs before the player starts one";
+    EXPECT_TRUE(gui.getPuzzle().isGameOver()) << "no game runs before the player starts one";
     ASSERT_NE(gui.getDisplay(), nullptr);
     EXPECT_EQ(al_get_display_width(gui.getDisplay()), 1200);
     EXPECT_EQ(al_get_display_height(gui.getDisplay()), 600);
@@ -215,13 +215,13 @@ TEST_F(StartupTest, KeepsOnePlayScreenAndCreatesAnyOtherScreenEmptyOnRequest) {
     EXPECT_EQ(gui.getScreen(playScreen), play);
     EXPECT_NE(dynamic_cast<PlayScreen*>(play), nullptr);
 
-    ASSERT_EQ(gui.screens.count(4), 0u);
+    ASSERT_EQ(gui.getScreens().all().count(4), 0u);
     Screen* unused = gui.getScreen(4);
     ASSERT_NE(unused, nullptr);
     EXPECT_EQ(dynamic_cast<PlayScreen*>(unused), nullptr);
     EXPECT_TRUE(unused->drawings().empty());
     EXPECT_EQ(gui.getScreen(4), unused);
-    EXPECT_EQ(gui.screens.size(), 6u);
+    EXPECT_EQ(gui.getScreens().all().size(), 6u);
 }
 
 TEST_F(StartupTest, FindsNoDrawingUnderAnUnknownNameAndRegistersNone) {
@@ -250,7 +250,7 @@ TEST_F(StartupTest, StartsAgainInTheSameProcessAfterAShutdown) {
     gui.shutdown();
     markShutDown();
     EXPECT_EQ(gui.getDrawings().count(), 0u);
-    EXPECT_TRUE(gui.screens.empty());
+    EXPECT_TRUE(gui.getScreens().all().empty());
 
     KelvoGUI again;
     ASSERT_NO_THROW(test::startQuietly(again, clock));
@@ -309,14 +309,13 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        menu = gui.screens[menuScreen];
-        gui.screens[menuScreen] = &counter;
+        menu = gui.getScreens().lendPlace(menuScreen, &counter);
         gui.showScreen(menuScreen);
         ASSERT_EQ(gui.getCurrentScreen(), &counter);
     }
     void TearDown() override {
         if (menu) {
-            gui.screens[menuScreen] = menu;
+            gui.getScreens().lendPlace(menuScreen, menu);
             gui.showScreen(menuScreen);
         }
         GameFixture::TearDown();

@@ -79,7 +79,7 @@ protected:
     // The plates on the play screen, read from the left.
     std::vector<int> plateRow() {
         std::vector<std::pair<int, int>> plates;
-        for (int number = 1; number <= gui.puzzle.getWagonCount(); ++number) {
+        for (int number = 1; number <= gui.getPuzzle().getWagonCount(); ++number) {
             const std::string name = "tn" + std::to_string(number);
             EXPECT_TRUE(shows(playScreen, name)) << name;
             plates.emplace_back(drawing(name)->getPosition().x, number);
@@ -106,12 +106,12 @@ TEST_F(TaughtOrdersTest, ThePlatesOfEachTaughtOrderStandAsThePicturesDrawThemAnd
 
         if (order.ending == "formed") {
             EXPECT_TRUE(formWantedOrder());
-            EXPECT_EQ(gui.puzzle.getOutcome(), GameOutcome::Formed);
+            EXPECT_EQ(gui.getPuzzle().getOutcome(), GameOutcome::Formed);
         } else {
             ASSERT_EQ(order.ending, "impossible");
             EXPECT_FALSE(formWantedOrder()) << "the order was formed";
             keyChar(ALLEGRO_KEY_I);
-            EXPECT_EQ(gui.puzzle.getOutcome(), GameOutcome::ImpossibleRight);
+            EXPECT_EQ(gui.getPuzzle().getOutcome(), GameOutcome::ImpossibleRight);
         }
         gui.showScreen(menuScreen);
     }

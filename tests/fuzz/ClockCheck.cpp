@@ -68,7 +68,7 @@ std::int32_t secondsShownAfter(GameClock::Span played) {
 }  // namespace
 
 ClockCheck::ClockCheck(const KelvoGUI& gui, const ManualClock& clock)
-    : gui(gui), clock(clock), gamesRecorded(gui.records.games().size()) {}
+    : gui(gui), clock(clock), gamesRecorded(gui.getRecords().games().size()) {}
 
 void ClockCheck::timePasses(GameClock::Span span) {
     if (gui.getSession().phase() == Phase::Playing) {
@@ -101,7 +101,7 @@ void ClockCheck::followGame(Phase now) {
 }
 
 void ClockCheck::checkStart(Phase now, Violations& found) const {
-    if (inStartSequence(now) && gui.puzzle.isGameOver()) {
+    if (inStartSequence(now) && gui.getPuzzle().isGameOver()) {
         found.push_back({"clock-unstarted", "the game is over at start step " + std::to_string(gui.getStartStep()) +
                                                 ", before its clock ran"});
     }
@@ -123,13 +123,13 @@ void ClockCheck::checkMinute(Phase now, Violations& found) const {
         return;
     }
     // A replay after the verdict moves the wagons again, but is no game.
-    const bool over = now == Phase::Verdict && (gui.puzzle.isGameOver() || gui.puzzle.isReplay());
+    const bool over = now == Phase::Verdict && (gui.getPuzzle().isGameOver() || gui.getPuzzle().isReplay());
     if (played >= GameClock::gameTime && !over) {
-        const char* const puzzle = gui.puzzle.isGameOver() ? ", its puzzle over" : ", its puzzle not over";
+        const char* const puzzle = gui.getPuzzle().isGameOver() ? ", its puzzle over" : ", its puzzle not over";
         found.push_back(
             {"clock-minute", "after " + seconds(played) + " of play the game is " + phaseName(now) + puzzle});
     }
-    if (over && gui.puzzle.getOutcome() == GameOutcome::OutOfTime && played < GameClock::gameTime) {
+    if (over && gui.getPuzzle().getOutcome() == GameOutcome::OutOfTime && played < GameClock::gameTime) {
         found.push_back({"clock-minute", "the game ran out of time after only " + seconds(played) + " of play"});
     }
 }
@@ -171,7 +171,7 @@ void ClockCheck::checkAlarm(Phase now, Violations& found) const {
 // The game's clock stops for good at its verdict, or as the player leaves
 // a game under way; that is when the game is recorded, and only then.
 void ClockCheck::checkRecords(Phase now, Violations& found) {
-    const std::vector<GameResult>& games = gui.records.games();
+    const std::vector<GameResult>& games = gui.getRecords().games();
     const std::size_t expected = underWay(phase) && !underWay(now) ? 1 : 0;
     if (games.size() != gamesRecorded + expected) {
         found.push_back({"clock-record", std::to_string(static_cast<long long>(games.size()) -

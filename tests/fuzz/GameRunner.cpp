@@ -90,8 +90,7 @@ bool GameRunner::start(std::string& problem) {
 // of the start-up are handled first, by a screen that only counts.
 void GameRunner::emptyQueue() {
     RedrawCounter counter(&gui);
-    Screen* menu = gui.screens[menuScreen];
-    gui.screens[menuScreen] = &counter;
+    Screen* menu = gui.getScreens().lendPlace(menuScreen, &counter);
     gui.showScreen(menuScreen);
     for (;;) {
         gui.dispatch(timerTick(gui.getDrawTimer()));
@@ -101,7 +100,7 @@ void GameRunner::emptyQueue() {
         }
         gui.runOnce();
     }
-    gui.screens[menuScreen] = menu;
+    gui.getScreens().lendPlace(menuScreen, menu);
     gui.showScreen(menuScreen);
 }
 

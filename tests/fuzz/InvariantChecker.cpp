@@ -61,7 +61,7 @@ void InvariantChecker::beforeEvent(const ALLEGRO_EVENT& event) {
     before.screen = screen;
     before.soundOn = gui.isSoundOn();
     before.pageX = gui.getDrawing(pagesPicture)->getPosition().x;
-    before.gameOver = gui.puzzle.isGameOver();
+    before.gameOver = gui.getPuzzle().isGameOver();
     before.whyAsked = !playScreenOf(gui)->getWhyText().empty();
     before.soundPicture = visibleSoundPicture(screen);
     focus.beforeEvent(screen, event);
@@ -112,7 +112,7 @@ void InvariantChecker::checkState(Violations& found) {
     checkPages(found);
     checkStartSequence(found);
     const int id = currentScreenId();
-    if (!gui.puzzle.isGameOver() && (id == playScreen || id == transitionScreen)) {
+    if (!gui.getPuzzle().isGameOver() && (id == playScreen || id == transitionScreen)) {
         train.checkGame(found);
     }
     if (id == playScreen) {
@@ -125,13 +125,13 @@ void InvariantChecker::checkState(Violations& found) {
 void InvariantChecker::checkReplay(Violations& found) {
     const bool running = playScreenOf(gui)->isReplaying();
     if (running && !replay.running) {
-        replay.records = gui.records.played();
+        replay.records = gui.getRecords().played();
     }
-    if ((running || replay.running) && gui.records.played() != replay.records) {
+    if ((running || replay.running) && gui.getRecords().played() != replay.records) {
         found.push_back({"replay-records", "the records went from " + std::to_string(replay.records) + " to " +
-                                               std::to_string(gui.records.played()) + " games during a replay"});
+                                               std::to_string(gui.getRecords().played()) + " games during a replay"});
     }
-    if (replay.running && !running && currentScreenId() == playScreen && !gui.puzzle.replayFormed()) {
+    if (replay.running && !running && currentScreenId() == playScreen && !gui.getPuzzle().replayFormed()) {
         found.push_back({"replay-formed", "the replay ended without the wanted order formed"});
     }
     replay.running = running;
@@ -281,7 +281,7 @@ std::string InvariantChecker::actingButton() const {
         return pageX < before.pageX ? "right" : "left";
     }
     // A press that cuts a replay short ends it, which is no claim.
-    if (!before.gameOver && gui.puzzle.isGameOver() && !gui.puzzle.isReplay()) {
+    if (!before.gameOver && gui.getPuzzle().isGameOver() && !gui.getPuzzle().isReplay()) {
         return "impossibleN";
     }
     if (!before.whyAsked && !playScreenOf(gui)->getWhyText().empty()) {
@@ -297,7 +297,7 @@ std::string InvariantChecker::visibleSoundPicture(const Screen* screen) const {
 }
 
 int InvariantChecker::currentScreenId() const {
-    for (const auto& [id, screen] : gui.screens) {
+    for (const auto& [id, screen] : gui.getScreens().all()) {
         if (screen == gui.getCurrentScreen()) {
             return id;
         }

@@ -55,7 +55,7 @@ bool PaceCheck::Scene::sameMove(const Scene& other) const {
 PaceCheck::Scene PaceCheck::scene() const {
     const auto* play = static_cast<const PlayScreen*>(gui.getScreen(playScreen));
     const auto* crane = static_cast<const ComposedDrawing*>(gui.getDrawing(craneName));
-    const Puzzle& puzzle = gui.puzzle;
+    const Puzzle& puzzle = gui.getPuzzle();
     Scene now;
     now.onPlay = gui.getCurrentScreen() == play;
     now.paused = gui.isPaused();
@@ -64,7 +64,7 @@ PaceCheck::Scene PaceCheck::scene() const {
     now.cranePosition = play->getCranePosition();
     now.craneLowered = play->isCraneLowered();
     now.craneCarries = crane->getSecond() != nullptr;
-    now.sidingCount = gui.puzzle.yard().standingOnSiding();
+    now.sidingCount = gui.getPuzzle().yard().standingOnSiding();
     now.incoming = puzzle.incomingList().size();
     now.outgoing = puzzle.outgoingList().size();
     now.places.push_back(crane->getPosition());

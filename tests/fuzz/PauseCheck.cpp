@@ -69,7 +69,7 @@ std::string at(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_stri
 PauseCheck::PauseCheck(KelvoGUI& gui) : gui(gui) {}
 
 PauseCheck::Scene PauseCheck::scene() const {
-    const Puzzle& puzzle = gui.puzzle;
+    const Puzzle& puzzle = gui.getPuzzle();
     const auto* play = static_cast<const PlayScreen*>(gui.getScreen(playScreen));
     auto* crane = static_cast<ComposedDrawing*>(gui.getDrawing(craneName));
     Scene now;
@@ -149,7 +149,7 @@ std::string PauseCheck::describe(const ALLEGRO_EVENT& event) const {
 // replay after the verdict is no game.
 bool PauseCheck::pausable() const {
     return !gui.isPaused() && gui.getCurrentScreen() == gui.getScreen(playScreen) &&
-           gui.getStartStep() == noStartSequence && !gui.puzzle.isGameOver() && !gui.puzzle.isReplay();
+           gui.getStartStep() == noStartSequence && !gui.getPuzzle().isGameOver() && !gui.getPuzzle().isReplay();
 }
 
 bool PauseCheck::fullscreen() const {
@@ -221,10 +221,10 @@ void PauseCheck::checkKeys(const ALLEGRO_EVENT& event, Violations& found) const 
                                            (windowFocused ? "" : ", with the window out of focus")});
     }
     if (paused && !(gui.getCurrentScreen() == gui.getScreen(playScreen) && gui.getStartStep() == noStartSequence &&
-                    !gui.puzzle.isGameOver() && !gui.puzzle.isReplay())) {
+                    !gui.getPuzzle().isGameOver() && !gui.getPuzzle().isReplay())) {
         found.push_back({"pause-keys", "paused with no game under way, start step " +
                                            std::to_string(gui.getStartStep()) + ", game over " +
-                                           std::to_string(gui.puzzle.isGameOver())});
+                                           std::to_string(gui.getPuzzle().isGameOver())});
     }
 }
 

@@ -17,7 +17,7 @@ constexpr int noStartSequence = 12;
 PlayTally::PlayTally(KelvoGUI& gui) : gui(gui), last(now()) {}
 
 PlayTally::Tracks PlayTally::now() const {
-    const Puzzle& puzzle = gui.puzzle;
+    const Puzzle& puzzle = gui.getPuzzle();
     const Screen* screen = gui.getCurrentScreen();
     const auto* play = static_cast<const PlayScreen*>(gui.getScreen(playScreen));
     return {gui.getStartStep(),
@@ -49,11 +49,11 @@ void PlayTally::observe() {
     if (current.gameOver && !last.gameOver && !current.replay) {
         if (gui.getCurrentScreen() != gui.getScreen(playScreen)) {
             ++left;
-        } else if (gui.puzzle.isWon()) {
+        } else if (gui.getPuzzle().isWon()) {
             ++won;
         } else {
             ++lost;
-            outOfTime += gui.puzzle.getOutcome() == GameOutcome::OutOfTime;
+            outOfTime += gui.getPuzzle().getOutcome() == GameOutcome::OutOfTime;
         }
     }
     pauses += current.paused && !last.paused;

@@ -62,7 +62,7 @@ void TrainCheck::checkGame(Violations& found) {
 // or delivered to the outgoing train (whose first five places hold the
 // wanted order).
 void TrainCheck::checkTracks(Violations& found) {
-    const Puzzle& puzzle = gui.puzzle;
+    const Puzzle& puzzle = gui.getPuzzle();
     const int count = puzzle.getWagonCount();
     std::multiset<int> numbers;
     for (int i = 0; i < puzzle.incomingList().size(); ++i) numbers.insert(puzzle.incomingList().at(i).number());
@@ -87,7 +87,7 @@ void TrainCheck::checkTracks(Violations& found) {
 }
 
 void TrainCheck::checkPlaces(Violations& found) {
-    const Puzzle& puzzle = gui.puzzle;
+    const Puzzle& puzzle = gui.getPuzzle();
     for (int i = 0; i < puzzle.incomingList().size(); ++i) {
         const Wagon& wagon = puzzle.incomingList().at(i);
         expectAt(wagon, wagonStart(wagon.number() - 1), "waiting on the incoming track", found);
@@ -144,7 +144,7 @@ void TrainCheck::checkHeld(const Wagon& held, Violations& found) {
         return;
     }
     if (animation == PlayAnimation::RollOut) {
-        const Puzzle& puzzle = gui.puzzle;
+        const Puzzle& puzzle = gui.getPuzzle();
         const int delivered = puzzle.outgoingList().size();
         const int obstacleX = delivered > puzzle.getWagonCount()
                                   ? drawingOf(puzzle.outgoingList().at(delivered - 1))->getPosition().x
@@ -192,7 +192,7 @@ void TrainCheck::checkCrane(Violations& found) {
     }
     const int loweredY = atTrack ? firstAtOrPast(trackLoweredLimitY, c.y)
                                  : sidingLoweredY(crane()->getSecond() != nullptr,
-                                                  gui.puzzle.yard().standingOnSiding());
+                                                  gui.getPuzzle().yard().standingOnSiding());
     if (c.y != loweredY) {
         found.push_back({"crane", std::string("the crane rests at ") + at(c) + ", lowered at the " +
                                       (atTrack ? "track" : "siding") + " station, instead of at y " +

@@ -123,7 +123,7 @@ void GameFixture::startGameAndWaitForPlay() {
 }
 
 bool GameFixture::startGameWithOrder(const std::function<bool(const std::vector<int>&)>& accepts) {
-    gui.puzzle.setClock(atDealSecond);
+    gui.setDealClock(atDealSecond);
     for (int tried = 0; tried < secondsToTry; ++tried) {
         ++dealSecond;
         gui.showScreen(playScreen);
@@ -139,26 +139,42 @@ bool GameFixture::startGameWithOrder(const std::function<bool(const std::vector<
 
 std::vector<int> GameFixture::wantedOrder() {
     std::vector<int> order;
-    for (int j = 0; j < gui.puzzle.getWagonCount(); ++j) {
-        order.push_back(gui.puzzle.outgoingList().at(j).number());
+    for (int j = 0; j < gui.getPuzzle().getWagonCount(); ++j) {
+        order.push_back(gui.getPuzzle().outgoingList().at(j).number());
     }
     return order;
 }
 
+// A wagon on top of the siding is fetched and set down on the track; one
+// that has not come in yet is waited for, each wagon before it rolling in
+// and parked on the siding.
 bool GameFixture::formWantedOrder() {
-    Puzzle& puzzle = gui.puzzle;
+    using Command = CraneCommand;
+    const Puzzle& puzzle = gui.getPuzzle();
     for (int number : wantedOrder()) {
         const bool onTop = !puzzle.sidingList().empty() && puzzle.sidingList().at(0).number() == number;
         if (onTop) {
-            puzzle.takeFromSiding();
+            craneDoes({Command::ToSiding, Command::Lower, Command::Raise, Command::ToTrack, Command::Lower,
+                       Command::Raise});
         } else {
-            while (puzzle.takeFromIncoming() && puzzle.heldWagon().number() != number) {
-                puzzle.dropOnSiding();
+            while (craneDoes({Command::RollIn}) && puzzle.heldWagon().number() != number) {
+                craneDoes({Command::Lower, Command::Raise, Command::ToSiding, Command::Lower, Command::Raise,
+                           Command::ToTrack});
             }
         }
-        if (!puzzle.deliver()) {
+        if (!craneDoes({Command::RollOut})) {
             return false;
         }
+    }
+    return true;
+}
+
+bool GameFixture::craneDoes(std::initializer_list<CraneCommand> commands) {
+    for (CraneCommand command : commands) {
+        if (!gui.commandCrane(command)) {
+            return false;
+        }
+        gui.finishCommand();
     }
     return true;
 }

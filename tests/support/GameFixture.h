@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,9 @@ protected:
     bool startGameWithOrder(const std::function<bool(const std::vector<int>&)>& accepts);
     // The game's wanted order, the first wagon to leave first.
     std::vector<int> wantedOrder();
-    // Forms the wanted order through the puzzle's moves, as the crane would;
-    // false where a wanted wagon is buried under another on the siding.
+    // Forms the wanted order through the crane's commands, each ended at
+    // once while the drawings stand; false where a wanted wagon is buried
+    // under another on the siding.
     bool formWantedOrder();
 
     Screen* screen(int id) { return gui.getScreen(id); }
@@ -79,6 +81,9 @@ protected:
     KelvoGUI gui;
 
 private:
+    // Each command taken and ended in turn; false at the first one refused.
+    bool craneDoes(std::initializer_list<CraneCommand> commands);
+
     bool started = false;
     bool shutDown = false;
 };

@@ -41,7 +41,7 @@ Scene PacedLoop::scene() const {
     const auto* crane = static_cast<const ComposedDrawing*>(gui.getDrawing("craneComposing"));
     now.crane = crane->getPosition();
     now.hanging = crane->getSecond();
-    for (int wagon = 0; wagon < gui.puzzle.getWagonCount(); ++wagon) {
+    for (int wagon = 0; wagon < gui.getPuzzle().getWagonCount(); ++wagon) {
         now.wagons.push_back(gui.getDrawing("wagon" + std::to_string(wagon))->getPosition());
     }
     const auto* play = static_cast<const PlayScreen*>(gui.getScreen(playScreen));

@@ -9,6 +9,8 @@
 
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
+#include "puzzle/Puzzle.h"
+#include "records/Records.h"
 #include "screens/IContext.h"
 #include "screens/Screen.h"
 
@@ -17,7 +19,8 @@ namespace kelvo::test {
 // A small stand-in for the application: it keeps drawings and screens by
 // name and id as the application does, and records every sound and screen
 // request instead of acting on it ("toggleMusic", "setMusic 1",
-// "playSound 4", "showScreen 0").
+// "playSound 4", "showScreen 0"). What a screen does to the game it does
+// to a puzzle of the test's own.
 class TestContext : public IContext {
 public:
     TestContext();
@@ -27,12 +30,25 @@ public:
     std::string toggleFocusName(const std::string& name) override;
     IDrawing* getDrawing(const std::string& name) override;
     void playSound(int id) override;
+    ALLEGRO_FONT* getFont() override { return font; }
+    // The builtin font stands in for both sizes.
+    ALLEGRO_FONT* getRecordsFont() override { return font; }
     void showScreen(int id) override;
     void setMusic(int id) override;
     Screen* getScreen(int id) override;
     bool isPaused() const override { return paused; }
     std::int32_t secondsShown() const override { return clockSeconds; }
+    // No game of these tests is ever recorded.
+    const Records& getRecords() const override { return records; }
+    bool isNewBestTime() const override { return false; }
     void restartScene() override;
+    const Puzzle& getPuzzle() const override { return puzzle; }
+    bool commandCrane(CraneCommand command) override { return puzzle.obey(command); }
+    Yard::Arrival finishCommand() override { return puzzle.finishCommand(); }
+    void declareImpossible() override { puzzle.declareImpossible(); }
+    void finishGame() override { puzzle.finishGame(); }
+    void setBackCrane() override { puzzle.setBackCrane(); }
+    void beginReplay() override { puzzle.beginReplay(); }
 
     // Registers a drawing with a blank picture of the given size.
     Drawing* addDrawing(const std::string& name, Point position, int width, int height, int flags = 0,
@@ -47,15 +63,20 @@ public:
     void place(const std::string& name, int screenId, bool visible);
 
     std::vector<std::string> calls;
+    // The game the screens see, which the test sets up and changes as it likes.
+    Puzzle puzzle;
     // What restartScene does to the drawings; a scene of the real layout sets it.
     std::function<void()> onRestartScene;
     bool paused = false;
     std::int32_t clockSeconds = 60;
 
 private:
+    ALLEGRO_FONT* font = nullptr;
+    Records records;
     std::vector<std::unique_ptr<Drawing>> ownedDrawings;
     std::vector<std::unique_ptr<ComposedDrawing>> ownedComposed;
     std::vector<std::unique_ptr<Screen>> ownedScreens;
+    std::map<int, Screen*> screens;
     std::map<std::string, IDrawing*> registry;
 };
 
