@@ -26,7 +26,7 @@ constexpr int noStartSequence = 12;
 void GameSession::begin() {
     context.setMusic(gameMusic);
     context.playSound(startSound);
-    setUp.deal();
+    setUp.deal(level());
     current = Phase::Starting;
     step = firstStartStep;
     shown = GameClock::gameSeconds;

@@ -9,6 +9,7 @@
 #include "app/GameSetUp.h"
 #include "puzzle/CraneCommand.h"
 #include "puzzle/GameClock.h"
+#include "puzzle/Level.h"
 #include "puzzle/Puzzle.h"
 #include "records/Records.h"
 #include "records/RecordsFile.h"
@@ -99,6 +100,9 @@ public:
     // The play time of the game whose clock runs or ran; none before that.
     GameClock::Span played() const;
     const Puzzle& puzzle() const { return game; }
+    // The level every new game is dealt in, the classic until another is chosen.
+    const Level& level() const { return *chosen; }
+    void chooseLevel(const Level& level) { chosen = &level; }
     // What the screens do to the game: the crane's commands and the end of
     // each, the impossible claim, the end of a game left, the crane set
     // back and Show why's replay.
@@ -124,6 +128,7 @@ private:
     IContext& context;
     Stage& stage;
     Puzzle game;
+    const Level* chosen = &allLevels().front();
     GameSetUp setUp;
     IClock* clock = nullptr;
     Records kept;

@@ -7,6 +7,7 @@
 
 #include "app/DrawingFactory.h"
 #include "draw/IDrawing.h"
+#include "puzzle/Level.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Wagon.h"
 #include "screens/IContext.h"
@@ -28,11 +29,11 @@ constexpr int plateY = 417;
 // who leaves from its transition screen leaves the play screen unreset, with
 // whatever the pointer lit there during the flash. Each game therefore
 // begins on a reset play screen with the scene in its start places.
-void GameSetUp::deal() {
+void GameSetUp::deal(const Level& level) {
     Screen* play = context.getScreen(playScreen);
     play->reset();
     context.restartScene();
-    puzzle.prepare();
+    puzzle.prepare(level.wagons);
     for (int i = 0; i < puzzle.getWagonCount(); ++i) {
         const std::string name = "wagon" + std::to_string(i);
         puzzle.addWagon(Wagon(i + 1, name));

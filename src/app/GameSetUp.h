@@ -4,6 +4,7 @@ namespace kelvo {
 
 class DrawingFactory;
 class IContext;
+struct Level;
 class Puzzle;
 
 // Sets a new game out: the play screen reset with the scene in its start
@@ -14,7 +15,8 @@ public:
     GameSetUp(IContext& context, DrawingFactory& drawings, Puzzle& puzzle)
         : context(context), drawings(drawings), puzzle(puzzle) {}
 
-    void deal();
+    // A game of the level: its train, and its wanted order as the level deals it.
+    void deal(const Level& level);
 
 private:
     IContext& context;

@@ -55,6 +55,8 @@ public:
     bool isNewBestTime() const override { return session.isNewBestTime(); }
     void restartScene() override { drawings.resetPlayDrawings(session.puzzle().getWagonCount()); }
     const Puzzle& getPuzzle() const override { return session.puzzle(); }
+    const Level& getLevel() const override { return session.level(); }
+    void chooseLevel(const Level& level) override { session.chooseLevel(level); }
     bool commandCrane(CraneCommand command) override { return session.commandCrane(command); }
     Yard::Arrival finishCommand() override { return session.finishCommand(); }
     void declareImpossible() override { session.declareImpossible(); }

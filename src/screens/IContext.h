@@ -11,6 +11,7 @@ struct ALLEGRO_FONT;
 namespace kelvo {
 
 class IDrawing;
+struct Level;
 class Puzzle;
 class Records;
 class Screen;
@@ -51,6 +52,9 @@ public:
     // The game as it stands, to be read; it changes only through the
     // operations below.
     virtual const Puzzle& getPuzzle() const = 0;
+    // The level the next game is dealt in, as the menu shows it.
+    virtual const Level& getLevel() const = 0;
+    virtual void chooseLevel(const Level& level) = 0;
     // The crane takes the command, or refuses it; true when it is under way.
     virtual bool commandCrane(CraneCommand command) = 0;
     // The command under way has reached its end: what the crane did there.

@@ -9,6 +9,7 @@
 
 #include "draw/ComposedDrawing.h"
 #include "draw/Drawing.h"
+#include "puzzle/Level.h"
 #include "puzzle/Puzzle.h"
 #include "records/Records.h"
 #include "screens/IContext.h"
@@ -43,6 +44,8 @@ public:
     bool isNewBestTime() const override { return false; }
     void restartScene() override;
     const Puzzle& getPuzzle() const override { return puzzle; }
+    const Level& getLevel() const override { return *level; }
+    void chooseLevel(const Level& chosen) override { level = &chosen; }
     bool commandCrane(CraneCommand command) override { return puzzle.obey(command); }
     Yard::Arrival finishCommand() override { return puzzle.finishCommand(); }
     void declareImpossible() override { puzzle.declareImpossible(); }
@@ -65,6 +68,7 @@ public:
     std::vector<std::string> calls;
     // The game the screens see, which the test sets up and changes as it likes.
     Puzzle puzzle;
+    const Level* level = &allLevels().front();
     // What restartScene does to the drawings; a scene of the real layout sets it.
     std::function<void()> onRestartScene;
     bool paused = false;
