@@ -1,6 +1,8 @@
 #include "puzzle/Puzzle.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <utility>
 
 #include "puzzle/StackConflict.h"
@@ -27,6 +29,27 @@ void Puzzle::addWagon(const Wagon& wagon) {
 
 void Puzzle::startGame() {
     shuffleTarget();
+    begin();
+}
+
+void Puzzle::startGame(const std::vector<std::int32_t>& order) {
+    if (static_cast<std::int32_t>(order.size()) != wagonCount || startingTrain.size() != order.size()) {
+        throw std::invalid_argument("a wanted order must name every wagon of the train once");
+    }
+    WagonList& outgoing = yard_.outgoing();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto wagon = std::find_if(startingTrain.begin(), startingTrain.end(),
+                                        [&](const Wagon& w) { return w.number() == order[i]; });
+        const bool repeated = std::find(order.begin(), order.begin() + i, order[i]) != order.begin() + i;
+        if (wagon == startingTrain.end() || repeated) {
+            throw std::invalid_argument("a wanted order must name every wagon of the train once");
+        }
+        outgoing.at(static_cast<std::int32_t>(i)) = *wagon;
+    }
+    begin();
+}
+
+void Puzzle::begin() {
     wanted.clear();
     const WagonList& outgoing = yard_.outgoing();
     for (std::int32_t i = 0; i < wagonCount && i < outgoing.size(); ++i) {

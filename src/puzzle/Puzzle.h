@@ -35,7 +35,11 @@ public:
     // A new game of the given number of wagons, which are added next.
     void prepare(std::int32_t wagons = wagonsPerGame);
     void addWagon(const Wagon& wagon);
+    // Starts the game with the classic's shuffle of the train.
     void startGame();
+    // Starts the game wanting the given order of the wagons added, first to
+    // leave first; anything else is refused with std::invalid_argument.
+    void startGame(const std::vector<std::int32_t>& order);
     bool isGameOver() const;
     void finishGame();
 
@@ -84,6 +88,7 @@ public:
 
 private:
     void shuffleTarget();
+    void begin();
     void afterDelivery();
     void judgeOrder();
     bool deliveredAsWanted() const;

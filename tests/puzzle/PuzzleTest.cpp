@@ -7,6 +7,7 @@
 #include <optional>
 #include <queue>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -526,6 +527,41 @@ TEST(PuzzleTest, PlayingTheFoundMovesWinsEveryReachableOrderAtTheLastDelivery) {
         ++played;
     }
     EXPECT_GT(played, 0);
+}
+
+// A game may be started with its wanted order given, as the levels that
+// draw from all orders start theirs: every order of five to seven wagons
+// is then wanted as given and judged as the stack plan decides.
+TEST(PuzzleTest, AGivenOrderIsWantedAsGivenAndJudgedAsTheStackPlanDecides) {
+    for (std::int32_t count = 5; count <= 7; ++count) {
+        for (const Order& wanted : test::everyOrderOf(count)) {
+            SCOPED_TRACE(describe(wanted));
+            Puzzle claimed;
+            claimed.prepare(count);
+            for (std::int32_t n = 1; n <= count; ++n) {
+                claimed.addWagon(Wagon(n, wagonName(n)));
+            }
+            claimed.startGame(wanted);
+            ASSERT_EQ(claimed.wantedOrder(), wanted);
+            ASSERT_EQ(wantedOrder(claimed), wanted);
+            claimed.declareImpossible();
+            const auto moves = stackMoves(wanted);
+            ASSERT_EQ(claimed.isWon(), !moves.has_value());
+        }
+    }
+}
+
+TEST(PuzzleTest, AGivenOrderThatIsNoOrderOfTheTrainIsRefused) {
+    const Order refused[] = {{1, 2, 3, 4}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 4}, {0, 1, 2, 3, 4}, {1, 2, 3, 4, 6}};
+    for (const Order& order : refused) {
+        SCOPED_TRACE(describe(order));
+        Puzzle puzzle;
+        puzzle.prepare(5);
+        for (std::int32_t n = 1; n <= 5; ++n) {
+            puzzle.addWagon(Wagon(n, wagonName(n)));
+        }
+        EXPECT_THROW(puzzle.startGame(order), std::invalid_argument);
+    }
 }
 
 TEST(PuzzleTest, TheRightAnswerWinsWhateverOrderWasDrawn) {
