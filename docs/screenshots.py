@@ -115,12 +115,12 @@ def menu(game, folder):
 
 
 def how_to_play(game, folder):
-    game.click_on("howToPlayF")
+    game.click_on("howToPlayF", until=lambda shot: harness.shown_page(shot) == 0)
     for page in range(1, 6):
         game.point_at(*AWAY)
         save(game, folder, "screenshot-how-to-play-%d.png" % page)
         if page < 5:
-            game.click_on("right")
+            game.click_on("right", until=lambda shot: harness.shown_page(shot) == page)
     back_to_menu(game)
 
 
@@ -188,8 +188,18 @@ def game_with_order(game, suits, tries=25):
         if suits(order):
             return order
         back_to_menu(game)
-        time.sleep(0.6)  # the next game draws in another second
+        # The order comes from the second the game begins in: the wall
+        # clock must move on, or the next game draws the same order.
+        time.sleep(0.6)
     raise AssertionError("no suitable wanted order came up")
+
+
+def claim_impossible(game):
+    """Clicks Impossible!, which waits for the game clock: the start
+    sequence shows the play screen for a moment too."""
+    if not game.wait_until(harness.clock_started, timeout=30):
+        raise AssertionError("the game clock never ran")
+    game.click_on("impossibleF")
 
 
 def back_to_menu(game):
@@ -198,14 +208,14 @@ def back_to_menu(game):
         raise AssertionError("the menu never came back")
 
 
-def verdict(game, folder, name, shown):
+def verdict(game, folder, name, shown, player):
     """Saves the verdict with the crane raised over the track, then lowered."""
     if not game.wait_to_show(shown, timeout=5):
         raise AssertionError(shown + " never showed")
     game.point_at(*AWAY)
-    game.key("Up")
+    player.press("Up")
     save(game, folder, "screenshot-verdict-%s-raised.png" % name)
-    game.key("Down")
+    player.press("Down")
     save(game, folder, "screenshot-verdict-%s-lowered.png" % name)
 
 
@@ -239,8 +249,8 @@ def verdicts(folder):
     try:
         with running(display, clock=CLOCK_START, env={"TZ": "UTC"}) as game:
             game_with_order(game, lambda order: shunting_plan(order) is None)
-            game.click_on("impossibleF")
-            verdict(game, folder, "correct", "correctAnswer")
+            claim_impossible(game)
+            verdict(game, folder, "correct", "correctAnswer", harness.Player(game))
             back_to_menu(game)
 
             game_with_order(game, lambda order: shunting_plan(order) is not None)
@@ -248,8 +258,8 @@ def verdicts(folder):
             player.press("a")
             player.press("Down")
             player.press("Up")
-            game.click_on("impossibleF")
-            verdict(game, folder, "wrong", "cincorrectAnswer")
+            claim_impossible(game)
+            verdict(game, folder, "wrong", "cincorrectAnswer", player)
             back_to_menu(game)
 
             form_an_order(game)
@@ -296,12 +306,12 @@ def show_why(folder):
     try:
         with running(display, clock=CLOCK_START, env={"TZ": "UTC"}) as game:
             game_with_order(game, lambda order: order == FORMED_ORDER, tries=100)
-            game.click_on("impossibleF")
+            claim_impossible(game)
             if not game.wait_to_show("cincorrectAnswer", timeout=5):
                 raise AssertionError("the wrong answer's verdict never showed")
             game.point_at(*AWAY)
             ask_why(game)
-            game.key("w")
+            game.key("w", until=lambda shot: not game.shows("cincorrectAnswer", shot))
             # The replay runs at twice a player's speed, with no pause
             # between its moves; the screen rests once the train is formed.
             game.wait_still(timeout=90, quiet=1.5)
@@ -315,7 +325,7 @@ def show_why(folder):
             player = harness.Player(game)
             for move in stuck_plan(order):
                 getattr(player, move)()
-            game.click_on("impossibleF")
+            claim_impossible(game)
             if not game.wait_to_show("correctAnswer", timeout=5):
                 raise AssertionError("the right answer's verdict never showed")
             ask_why(game)

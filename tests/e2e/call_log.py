@@ -87,16 +87,23 @@ class CallLog:
                 state[line[2]] = Timer(running, period)
         return {made[handle]: timer for handle, timer in state.items()}
 
+    def resting(self):
+        """Whether no timer runs, as the record leaves them: a game at rest,
+        which asks for nothing more until input comes."""
+        return not any(timer.running for timer in self.timers().values())
+
     def mark(self):
         """The place in the record from which later calls are read."""
         return len(self.lines())
 
-    def wait_for_sound(self, start, count=1, timeout=10):
-        """Waits until at least count sound calls follow the mark."""
+    def wait_for_sound(self, start, count=1, timeout=10, until=None):
+        """Waits until at least count sound calls follow the mark, or until
+        the calls that follow it meet a condition; returns them."""
+        enough = until or (lambda heard: len(heard) >= count)
         deadline = time.time() + timeout
         while time.time() < deadline:
             heard = self.sound(start)
-            if len(heard) >= count:
+            if enough(heard):
                 return heard
             time.sleep(0.05)
         return self.sound(start)

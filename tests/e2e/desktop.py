@@ -1,8 +1,6 @@
 """A virtual desktop for the window tests: a 1920x1080 display with a small
 real window manager, and a game whose window may have any size, read and
 driven in the picture's own 1200x600 pixels."""
-import time
-
 from PIL import Image
 
 import harness
@@ -68,23 +66,9 @@ class ScaledGame(harness.Game):
         scale, left, top = letterbox(width, height)
         return int(left + (x + 0.5) * scale), int(top + (y + 0.5) * scale)
 
-    def point_at(self, x, y):
-        self.move_in_window(*self.to_window(x, y))
-        self.move_in_window(*self.to_window(x + 1, y + 1))
-
-    def move_in_window(self, x, y):
-        """Moves the pointer to a place of the window, picture or bar."""
-        self.xdotool("mousemove", "--window", self.window, str(x), str(y))
-        time.sleep(0.1)
-
     def resize(self, width, height):
         self.xdotool("windowsize", self.window, str(width), str(height))
         return self.wait_for_size(width, height)
 
     def wait_for_size(self, width, height, timeout=10):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if self.geometry()[2:] == (width, height):
-                return True
-            time.sleep(0.05)
-        return False
+        return harness.wait_for(lambda: self.geometry()[2:] == (width, height), timeout)

@@ -67,7 +67,16 @@ PICTURES = {
     "pausedCard": ("images/statics/paused.png", 0, 0),
     "recordsBoard": ("images/statics/recordsBoard.png", 846, 172),
     "bestTimeBadge": ("images/statics/newBest.png", 592, 132),
+    "showWhyF": ("images/statics/showWhyF.png", 592, 362),
+    "showWhyN": ("images/statics/showWhyN.png", 586, 356),
 }
+
+# The buttons that swap in a lit twin while the pointer is over them: the
+# resting picture, then the lit one.
+TWINS = [("startF", "startN"), ("howToPlayF", "howToPlayN"), ("aboutF", "aboutN"), ("impossibleF", "impossibleN"),
+         ("showWhyF", "showWhyN")]
+# How long a run of a helper program may take.
+TOOL_TIMEOUT = 60
 
 # The game clock's text, centred on (100, 100); it changes every second.
 CLOCK_BOX = (30, 95, 170, 165)
@@ -81,10 +90,54 @@ def _without_clock(shot):
     return shot.tobytes()
 
 
+def moved_from(shot):
+    """A condition of the screen: anything but the clock shows otherwise
+    than in this screenshot, which it blanks."""
+    before = _without_clock(shot)
+    return lambda later: _without_clock(later) != before
+
+
 def centre(name):
+    left, top, right, bottom = place(name)
+    return (left + right) // 2, (top + bottom) // 2
+
+
+def place(name):
+    """The box a picture stands in: left, top, right and bottom."""
     path, x, y = PICTURES[name]
     width, height = picture(path).size
-    return x + width // 2, y + height // 2
+    return x, y, x + width, y + height
+
+
+def wait_for(condition, timeout=10, interval=0.05):
+    """Whether the condition comes true within the timeout."""
+    deadline = time.time() + timeout
+    while True:
+        if condition():
+            return True
+        if time.time() >= deadline:
+            return False
+        time.sleep(interval)
+
+
+def hover_shown(shot, x, y):
+    """Whether the buttons show the hover of a pointer at (x, y): lit over
+    a button, at rest away from it. A button showing neither picture,
+    covered or on another screen, counts either way; so does a place on
+    the rim of a lit twin, which is larger than its button and keeps it
+    lit. The game's hover area takes in both edges of a picture."""
+    for resting, lit in TWINS:
+        shows_resting = difference(shot, *PICTURES[resting]) < 12
+        shows_lit = difference(shot, *PICTURES[lit]) < 12
+        if not (shows_resting or shows_lit):
+            continue
+        left, top, right, bottom = place(resting)
+        if left <= x <= right and top <= y <= bottom and not shows_lit:
+            return False
+        left, top, right, bottom = place(lit)
+        if not (left <= x <= right and top <= y <= bottom) and not shows_resting:
+            return False
+    return True
 
 
 _pictures = {}
@@ -96,20 +149,26 @@ def picture(path):
     return _pictures[path]
 
 
+_opaque_parts = {}
+
+
+def opaque_part(path):
+    """A picture's colours, the mask of its opaque pixels and their count."""
+    if path not in _opaque_parts:
+        art = picture(path)
+        opaque = art.getchannel("A").point(lambda a: 255 if a == 255 else 0)
+        _opaque_parts[path] = art.convert("RGB"), opaque, opaque.histogram()[255]
+    return _opaque_parts[path]
+
+
 def difference(shot, path, x, y):
     """Mean difference per channel between a screenshot region and the
     opaque pixels of a picture drawn at (x, y)."""
-    art = picture(path)
-    region = shot.crop((x, y, x + art.width, y + art.height)).convert("RGB")
-    opaque = art.getchannel("A").point(lambda a: 255 if a == 255 else 0)
-    diff = ImageChops.difference(region, art.convert("RGB"))
-    black = Image.new("RGB", art.size)
-    masked = Image.composite(diff, black, opaque)
-    count = sum(1 for a in opaque.getdata() if a)
+    colours, opaque, count = opaque_part(path)
     if count == 0:
         return 0.0
-    total = sum(sum(pixel) for pixel in masked.getdata())
-    return total / (3 * count)
+    region = shot.crop((x, y, x + colours.width, y + colours.height)).convert("RGB")
+    return sum(ImageStat.Stat(ImageChops.difference(region, colours), opaque).mean) / 3
 
 
 def part_difference(shot, name, box):
@@ -130,7 +189,7 @@ KEEP_GL_DRIVER = os.path.join(BIN_DIR, "keep_gl_driver.so")
 def sanitizer_runtime(binary):
     """The address sanitizer's runtime the binary links, which must come
     first among the libraries preloaded into it; none for a plain build."""
-    linked = subprocess.run(["ldd", binary], capture_output=True, text=True).stdout
+    linked = subprocess.run(["ldd", binary], capture_output=True, text=True, timeout=TOOL_TIMEOUT).stdout
     return re.findall(r"=> (\S*/libasan\.so[.\d]*) ", linked)
 
 
@@ -166,8 +225,11 @@ class VirtualDisplay(virtual_display.VirtualDisplay):
 class Game:
     """One run of the game binary in the given display."""
 
-    def __init__(self, display, binary=GAME, cwd=None, env=None, clock=None, command=None, args=()):
+    def __init__(self, display, binary=GAME, cwd=None, env=None, clock=None, command=None, args=(),
+                 answer_timeout=10):
         self.display = display
+        # How long the game may take to show its answer to input.
+        self.answer_timeout = answer_timeout
         run_env = display.env()
         run_env["ALSA_CONFIG_PATH"] = SILENT_AUDIO
         run_env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0:exitcode=%d" % (LSAN_SUPPRESSIONS,
@@ -220,27 +282,63 @@ class Game:
         raise AssertionError("no window titled Movra appeared")
 
     def xdotool(self, *args, check=True):
-        result = subprocess.run(["xdotool", *args], env=self.display.env(), capture_output=True, text=True)
+        # xdotool ends once the X server has taken its input, so input sent
+        # after it comes after it, and the game meets both in that order.
+        result = subprocess.run(["xdotool", *args], env=self.display.env(), capture_output=True, text=True,
+                                timeout=TOOL_TIMEOUT)
         if check and result.returncode != 0:
             raise AssertionError("xdotool %s failed: %s" % (" ".join(args), result.stderr))
         return result.stdout
 
     def point_at(self, x, y):
-        self.xdotool("mousemove", "--window", self.window, str(x), str(y))
-        time.sleep(0.05)
-        # A second, small movement makes sure the game sees the pointer over its target.
-        self.xdotool("mousemove", "--window", self.window, str(x + 1), str(y + 1))
-        time.sleep(0.15)
+        """Moves the pointer onto a place of the picture; returns once the
+        buttons show the hover it makes."""
+        self.move_in_window(*self.to_window(x, y))
+        # A second, small movement makes sure the game sees the pointer over
+        # its target, even where the pointer stood there already.
+        self.move_in_window(*self.to_window(x + 1, y + 1))
+        if not self.wait_until(lambda shot: hover_shown(shot, x + 1, y + 1), timeout=self.answer_timeout):
+            raise AssertionError("the buttons never showed the pointer at (%d, %d)" % (x + 1, y + 1))
 
-    def click_on(self, name):
+    def to_window(self, x, y):
+        """Where a place of the picture lies in the window."""
+        return x, y
+
+    def move_in_window(self, x, y):
+        """Moves the pointer to a place of the window, picture or bar, and
+        waits until the X server has it there."""
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y))
+        window = self.display.x_window(int(self.window, 0))
+
+        def arrived():
+            pointer = window.query_pointer()
+            return (pointer.win_x, pointer.win_y) == (x, y)
+        if not wait_for(arrived, self.answer_timeout):
+            raise AssertionError("the pointer never reached (%d, %d) in the window" % (x, y))
+
+    def click_on(self, name, until=None):
+        """Clicks the middle of a picture's place; with `until`, waits until
+        the screen shows what the click must show."""
         self.point_at(*centre(name))
         self.xdotool("click", "1")
-        time.sleep(0.2)
+        self.expect(until, "a click on " + name)
 
-    def key(self, name, pause=0.1):
+    def key(self, name, until=None):
+        """Presses a key; with `until`, waits until the screen shows what the
+        key must show."""
         # Real key presses through the XTEST extension reach the window under the pointer.
         self.xdotool("key", name)
-        time.sleep(pause)
+        self.expect(until, name)
+
+    def expect(self, shown, after):
+        """Waits until the screen shows a picture by its name, or meets a
+        condition of the screenshot; nothing to wait for with None."""
+        if shown is None:
+            return
+        condition = (lambda shot: self.shows(shown, shot)) if isinstance(shown, str) else shown
+        if not self.wait_until(condition, timeout=self.answer_timeout):
+            raise AssertionError("after %s the screen never showed %s" % (after, shown if isinstance(shown, str)
+                                                                          else "what it must"))
 
     def screenshot(self):
         return self.display.screenshot()
@@ -250,9 +348,15 @@ class Game:
         return difference(shot, *PICTURES[name]) < tolerance
 
     def wait_until(self, condition, timeout=10, interval=0.1):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if condition(self.screenshot()):
+        return wait_for(lambda: condition(self.screenshot()), timeout, interval)
+
+    def keeps(self, condition, seconds, interval=0.1):
+        """Whether every screenshot for a stretch of real time meets the
+        condition: for what the game must not do while time passes, such
+        as a clock that must not run. False at the first one that fails."""
+        deadline = time.time() + seconds
+        while condition(self.screenshot()):
+            if time.time() >= deadline:
                 return True
             time.sleep(interval)
         return False
@@ -286,7 +390,8 @@ class Game:
 
     def close(self, timeout=30, expect_findings=False):
         """Asks the window to close as its close button does; returns the exit code."""
-        subprocess.run([os.path.join(BIN_DIR, "close_window"), self.window], env=self.display.env(), check=True)
+        subprocess.run([os.path.join(BIN_DIR, "close_window"), self.window], env=self.display.env(), check=True,
+                       timeout=TOOL_TIMEOUT)
         return self.wait(timeout, expect_findings)
 
     def wait(self, timeout=30, expect_findings=False):
@@ -614,9 +719,9 @@ class Player:
     def send_until_moving(self, key, arrived=lambda shot: False):
         game = self.game
         for _ in range(self.TRIES):
-            before = _without_clock(game.screenshot())
-            game.key(key, pause=0.0)
-            if game.wait_until(lambda shot: arrived(shot) or _without_clock(shot) != before, timeout=self.SEND_WAIT,
+            moved = moved_from(game.screenshot())
+            game.key(key)
+            if game.wait_until(lambda shot: arrived(shot) or moved(shot), timeout=self.SEND_WAIT,
                                interval=self.INTERVAL):
                 return
         raise AssertionError("nothing moved after %s; the clock shows %s" % (key, self.clock()))

@@ -24,7 +24,8 @@ def wanted_order_at(epoch):
     # left its shared memory behind.
     clock = dict(os.environ, TZ="UTC", LD_PRELOAD=harness.FAKETIME_LIBRARY, FAKETIME=stamp)
     output = subprocess.run([os.path.join(harness.BIN_DIR, "wanted_order")],
-                            env=clock, capture_output=True, text=True, check=True).stdout
+                            env=clock, capture_output=True, text=True, check=True,
+                            timeout=harness.TOOL_TIMEOUT).stdout
     return [int(n) for n in output.split()]
 
 
@@ -75,6 +76,11 @@ class WholeGames(harness.GameTestCase):
         self.assertIn(order, candidates, "the plates show an order the shuffle does not draw then")
         return order
 
+    def wait_for_clock(self, game):
+        """Waits until the clock runs, as the Impossible! button does: the
+        start sequence shows the play screen for a moment too."""
+        self.assertTrue(game.wait_until(harness.clock_started, timeout=30), "the game clock never ran")
+
     def round_until(self, game, wanted, tries=25):
         """Starts games until one's order satisfies `wanted`; returns that order."""
         for _ in range(tries):
@@ -83,7 +89,9 @@ class WholeGames(harness.GameTestCase):
                 return order
             game.key("Escape")
             self.assertTrue(game.wait_to_show("startF"))
-            time.sleep(0.6)  # the next game draws in another second
+            # The order comes from the second the game begins in: the wall
+            # clock must move on, or the next game draws the same order.
+            time.sleep(0.6)
         self.fail("no suitable wanted order came up")
 
     def test_a_killed_clocked_game_leaves_no_clock_behind(self):
@@ -128,12 +136,14 @@ class WholeGames(harness.GameTestCase):
     def test_declaring_an_unsolvable_order_impossible_is_right(self):
         game = self.start_clocked_game()
         self.round_until(game, lambda order: shunting_plan(order) is None)
+        self.wait_for_clock(game)
         game.click_on("impossibleF")
         self.assertTrue(game.wait_to_show("correctAnswer", timeout=5))
 
     def test_declaring_a_solvable_order_impossible_is_wrong(self):
         game = self.start_clocked_game()
         self.round_until(game, lambda order: shunting_plan(order) is not None)
+        self.wait_for_clock(game)
         game.click_on("impossibleF")
         self.assertTrue(game.wait_to_show("cincorrectAnswer", timeout=5))
 
@@ -150,13 +160,15 @@ class WholeGames(harness.GameTestCase):
     def test_the_clock_running_out_loses(self):
         game = self.start_clocked_game()
         self.begin_round(game)
+        # The game's clock runs on the wall clock's time: most of its minute must pass.
         time.sleep(45)
         self.assertFalse(game.shows("cincorrectAnswer"), "the game ended before its minute was up")
         self.assertTrue(game.wait_to_show("cincorrectAnswer", timeout=30))
-        # The clock stands still once the game is over.
-        first = game.screenshot().crop(harness.CLOCK_BOX)
-        time.sleep(1.5)
-        self.assertEqual(first.tobytes(), game.screenshot().crop(harness.CLOCK_BOX).tobytes())
+        # The clock stands still once the game is over: a running one would
+        # show another second within the watch.
+        first = game.screenshot().crop(harness.CLOCK_BOX).tobytes()
+        self.assertTrue(game.keeps(lambda shot: shot.crop(harness.CLOCK_BOX).tobytes() == first, 1.5),
+                        "the clock ran on after the game was over")
 
 
 if __name__ == "__main__":

@@ -25,7 +25,8 @@ def memcheck(binary):
 
 class Memcheck(harness.GameTestCase):
     def run_game(self, binary, **kwargs):
-        return harness.Game(self.display, command=memcheck(binary), **kwargs)
+        # Under valgrind a frame takes long, and so does the answer to input.
+        return harness.Game(self.display, command=memcheck(binary), answer_timeout=300, **kwargs)
 
     def assert_clean(self, game, code):
         report = game.stderr.decode(errors="replace")
@@ -41,7 +42,7 @@ class Memcheck(harness.GameTestCase):
         # Under valgrind a frame takes long, so the game is short: roll a wagon
         # in, hook it, and declare the order impossible.
         for key in ("a", "Down"):
-            game.key(key)
+            game.key(key, until=harness.moved_from(game.screenshot()))
             game.wait_still(timeout=600)
         game.click_on("impossibleF")
         self.assertTrue(game.wait_until(lambda shot: game.shows("correctAnswer", shot)

@@ -1,7 +1,6 @@
 """The menu, the how-to-play pages, the about page, the sound switch, Escape
 and closing the window, through the real binary and real X input."""
 import subprocess
-import time
 
 import harness
 
@@ -13,7 +12,7 @@ class Menu(harness.GameTestCase):
         geometry = game.xdotool("getwindowgeometry", game.window)
         self.assertIn("1200x600", geometry)
         icon = subprocess.run(["xprop", "-id", game.window, "_NET_WM_ICON"], env=self.display.env(),
-                              capture_output=True, text=True).stdout
+                              capture_output=True, text=True, timeout=harness.TOOL_TIMEOUT).stdout
         self.assertIn("Icon (64 x 64)", icon)
         shot = game.screenshot()
         for name in ("startF", "howToPlayF", "aboutF", "soundN"):
@@ -68,10 +67,12 @@ class Menu(harness.GameTestCase):
         self.assertTrue(game.wait_to_show("startF"))
         game.click_on("startF")
         self.assertTrue(game.wait_to_show("impossibleF", timeout=5))
-        time.sleep(0.5)  # past the start sequence's flash: the game stands
+        # Past the start sequence's flash, once the clock runs: the game stands.
+        self.assertTrue(game.wait_until(harness.clock_started, timeout=30), "the game clock never ran")
         self.assertTrue(game.shows("impossibleF"))
-        game.xdotool("click", "1")
-        time.sleep(0.5)
+        # M, handled after the click, shows when the click was.
+        game.xdotool("click", "1", "key", "m")
+        self.assertTrue(game.wait_to_show("soundF"), "M did not switch the sound off")
         shot = game.screenshot()
         self.assertTrue(game.shows("impossibleF", shot), "the click left the game")
         self.assertFalse(game.shows("startF", shot))
@@ -87,8 +88,8 @@ class Menu(harness.GameTestCase):
         self.assertTrue(game.wait_to_show("startF"))
         game.click_on("howToPlayF")
         self.assertTrue(game.wait_until(lambda shot: harness.shown_page(shot) == 0))
-        game.xdotool("click", "1")
-        time.sleep(0.5)
+        game.xdotool("click", "1", "key", "m")
+        self.assertTrue(game.wait_to_show("soundN"), "M did not switch the sound on")
         self.assertEqual(harness.shown_page(game.screenshot()), 0, "the click turned a page")
 
     def test_the_sound_switch_shows_on_every_screen_after_a_click(self):

@@ -44,8 +44,11 @@ class PauseTestCase(harness.GameTestCase):
         self.assertTrue(game.wait_until(card_shows, timeout=15), "no paused card " + when)
         shot = game.screenshot()
         self.assertIsNotNone(harness.clock_seconds(shot, paused=True), "the card shows no clock")
-        time.sleep(2.5)
-        later = game.screenshot()
+        # Time must pass for a clock to show that it stands: a running one
+        # shows another second within the watch.
+        shots = []
+        game.keeps(lambda later: shots.append(later) or (card_shows(later) and clock(later) == clock(shot)), 2.5)
+        later = shots[-1]
         self.assertTrue(card_shows(later), "the pause ended by itself " + when)
         self.assertEqual(clock(later), clock(shot), "the clock ran in the pause " + when)
 
@@ -139,8 +142,9 @@ class PaceOfPlay(PauseTestCase):
     ROUNDS = 8
 
     def press_p_at(self, game, moment):
+        # The pauses are timed on the wall clock, which must reach the moment.
         time.sleep(max(0.0, moment - time.monotonic()))
-        game.key("p", pause=0)
+        game.key("p")
         return time.monotonic()
 
     def test_pauses_across_the_seconds_leave_the_clock_at_the_pace_of_play(self):

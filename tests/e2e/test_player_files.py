@@ -11,7 +11,6 @@ import shutil
 import signal
 import stat
 import tempfile
-import time
 import unittest
 
 import desktop
@@ -246,9 +245,7 @@ class DesktopTestCase(PlayerFilesTestCase):
         return self.start_on(self.display, game_class=desktop.ScaledGame, **kwargs)
 
     def assert_size(self, game, size):
-        deadline = time.time() + 10
-        while time.time() < deadline and game.geometry()[2:] != size:
-            time.sleep(0.05)
+        harness.wait_for(lambda: game.geometry()[2:] == size)
         self.assertEqual(game.geometry()[2:], size, "the window's size")
 
 

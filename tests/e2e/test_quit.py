@@ -17,7 +17,7 @@ PARKED = (5, 480)
 class CtrlQ(test_records.RecordsTestCase):
     def quit(self, game):
         """Presses Ctrl+Q; the exit code, once the game has ended."""
-        game.key("ctrl+q", pause=0.0)
+        game.key("ctrl+q")
         return game.wait(timeout=30)
 
     def resize(self, game, width, height):

@@ -7,7 +7,6 @@ import os
 import re
 import stat
 import tempfile
-import time
 import unittest
 
 import harness
@@ -211,8 +210,9 @@ class BestTime(RecordsTestCase):
         known.form(game, order)
         shot, shown = self.wait_for_verdict(game, "correctAnswer")
         self.assertFalse(game.shows("bestTimeBadge", shot), "a badge with a slower formed order")
-        time.sleep(1)
-        self.assertFalse(game.shows("bestTimeBadge"), "a badge after a slower formed order")
+        # Nor may one come later: time must pass for that to show.
+        self.assertTrue(game.keeps(lambda shot: not game.shows("bestTimeBadge", shot), 1),
+                        "a badge after a slower formed order")
         game.key("Escape")
         self.assert_board(game, ["2", "2", board_time(best), "2", "2"], "after a slower formed order")
         self.assertEqual(game.close(), 1)

@@ -30,6 +30,8 @@ class Soak(harness.GameTestCase):
                              str(stream.randrange(600)))
             else:
                 game.xdotool("click", "1")
+            # The pauses between actions are part of the stream: the game
+            # meets input in bursts and at leisure alike.
             time.sleep(stream.choice([0.0, 0.02, 0.05, 0.2]))
             self.assertIsNone(game.process.poll(), "the game ended during the stream")
         code = game.close(timeout=120)

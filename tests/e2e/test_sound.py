@@ -4,7 +4,6 @@ only with the screen's music and that nothing plays with the sound off. A
 probe preloaded into the game records its al_play_sample and al_stop_sample
 calls."""
 import tempfile
-import time
 import unittest
 
 import call_log
@@ -18,6 +17,10 @@ TRAIN = "sounds/train.ogg"
 START = "sounds/shock.ogg"
 
 EFFECT_GAIN = call_log.as_float(2.1)
+
+
+def is_train(call):
+    return isinstance(call, call_log.Play) and call.file == TRAIN
 
 
 class WhatIsHeard(harness.GameTestCase):
@@ -34,10 +37,9 @@ class WhatIsHeard(harness.GameTestCase):
     def without_train(self, heard):
         """The game over screen asks for the train sound again each time the
         last one has ended; the other calls, in order."""
-        for call in heard:
-            if isinstance(call, call_log.Play) and call.file == TRAIN:
-                self.assert_effect(call, TRAIN)
-        return [call for call in heard if not (isinstance(call, call_log.Play) and call.file == TRAIN)]
+        for call in filter(is_train, heard):
+            self.assert_effect(call, TRAIN)
+        return [call for call in heard if not is_train(call)]
 
     def end_game_claiming_impossible(self, game):
         game.click_on("impossibleN")
@@ -103,16 +105,20 @@ class WhatIsHeard(harness.GameTestCase):
             self.start_playing(game)
             player.press("Down")
             self.end_game_claiming_impossible(game)
-            time.sleep(0.5)
+            # With the sound off the verdict needs no timer; once it rests,
+            # nothing more is asked for.
+            rested = harness.wait_for(calls.resting)
             self.assertEqual(calls.sound(mark), [], "sound played with the sound off")
+            self.assertTrue(rested, "the game never came to rest on the verdict")
 
             # Switched on in the game, the game's music plays, and the train again.
             mark = calls.mark()
             game.click_on("soundF")
-            heard = calls.wait_for_sound(mark)
+            # The next frame asks for the train, after all that the click made.
+            heard = calls.wait_for_sound(mark, until=lambda heard: any(map(is_train, heard)))
+            self.assertTrue(any(map(is_train, heard)), "no train sound")
             self.assert_music(heard[0], GAME_MUSIC)
-            time.sleep(0.3)
-            self.assertEqual(self.without_train(calls.sound(mark)), heard[:1])
+            self.assertEqual(self.without_train(heard), heard[:1])
             self.assertEqual(game.close(), 1)
 
 

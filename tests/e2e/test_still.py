@@ -54,8 +54,10 @@ class Timers(harness.GameTestCase):
             self.assert_started_since(calls, mark, FRAME, "the pointer lit Start without the drawing timer")
             self.wait_until_running(calls, set(), "the drawing timer ran on after Start was lit")
 
-            for button, page in (("howToPlayF", "how to play"), ("aboutF", "about")):
-                game.click_on(button)
+            pages = (("howToPlayF", "how to play", lambda shot: harness.shown_page(shot) == 0),
+                     ("aboutF", "about", "aboutInfo"))
+            for button, page, shown in pages:
+                game.click_on(button, until=shown)
                 self.wait_until_running(calls, set(), "timers run on the still %s page" % page)
                 game.key("Escape")
                 self.assertTrue(game.wait_to_show("startF"), "Escape did not lead to the menu")

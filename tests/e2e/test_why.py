@@ -21,8 +21,8 @@ import test_records
 # Inside the window, so that the keys reach it, and on no button.
 PARKED = test_keyboard.PARKED
 
-SHOW_WHY = ("images/statics/showWhyF.png", 592, 362)
-SHOW_WHY_LIT = ("images/statics/showWhyN.png", 586, 356)
+SHOW_WHY = harness.PICTURES["showWhyF"]
+SHOW_WHY_LIT = harness.PICTURES["showWhyN"]
 MARK_PLATE = "images/statics/markPlate.png"
 MARK_WAGON = "images/movables/markWagon.png"
 # Where a mark stands from the top-left corner of its plate or its wagon.
@@ -213,9 +213,7 @@ def by_focus(confirm):
 
 
 def by_click(test, game):
-    path, x, y = SHOW_WHY
-    width, height = harness.picture(path).size
-    game.point_at(x + width // 2, y + height // 2)
+    game.point_at(*harness.centre("showWhyF"))
     game.xdotool("click", "1")
     # Away again, so that no highlight stands in the pictures compared later.
     game.point_at(*PARKED)
@@ -287,11 +285,14 @@ class WhyTestCase(harness.GameTestCase):
 
     def assert_still(self, game, what):
         """Nothing on the screen changes, and asking again changes nothing either."""
-        first = game.screenshot()
-        time.sleep(0.5)
-        self.assertEqual(first.tobytes(), game.screenshot().tobytes(), "the screen moves after " + what)
-        game.key("w", pause=0.5)
-        self.assertEqual(first.tobytes(), game.screenshot().tobytes(), "asking again changed the screen")
+        first = game.screenshot().tobytes()
+        # Time must pass for a screen to show that nothing moves on it.
+        self.assertTrue(game.keeps(lambda shot: shot.tobytes() == first, 0.5), "the screen moves after " + what)
+        # M, handled after W, shows when W was; M again switches the sound back.
+        game.xdotool("key", "w", "m")
+        self.assertTrue(game.wait_to_show("soundF"), "M did not switch the sound off")
+        game.key("m", until="soundN")
+        self.assertEqual(first, game.screenshot().tobytes(), "asking again changed the screen")
 
     def watch_replay(self, game, order, seconds):
         """Follows the replay from the game's start to the train formed."""
@@ -415,10 +416,10 @@ class CutShort(WhyTestCase):
         game, order = self.begin(test_records.solvable)
         game.key("i")
         games, seconds = self.reach_verdict(game, "cincorrectAnswer", "impossible-wrong")
-        game.key("w", pause=0)
-        self.replay_begins(game, seconds)
-        # The first wagon is on its way; the whole train takes seconds more.
-        time.sleep(0.3)
+        game.key("w")
+        first = self.replay_begins(game, seconds).tobytes()
+        # The first wagon on its way; the whole train takes seconds more.
+        self.assertTrue(game.wait_until(lambda shot: shot.tobytes() != first, timeout=5), "the replay never moved")
         self.assertNotEqual(train(game.screenshot()), order)
         return game, order, games, seconds
 
@@ -455,8 +456,8 @@ class CutShort(WhyTestCase):
         self.assertTrue(game.wait_to_show("soundF", timeout=5), "M did not switch the sound off")
         first = game.screenshot()
         self.assertNotEqual(train(first), order, "M cut the replay short")
-        time.sleep(0.3)
-        self.assertNotEqual(first.tobytes(), game.screenshot().tobytes(), "the replay stopped after M")
+        self.assertTrue(game.wait_until(lambda shot: shot.tobytes() != first.tobytes(), timeout=5),
+                        "the replay stopped after M")
         self.assertTrue(game.wait_until(lambda shot: train(shot) == order, timeout=60), "the replay never ended")
         self.finish(game)
 

@@ -5,7 +5,6 @@ with a real window manager."""
 import os
 import subprocess
 import tempfile
-import time
 import unittest
 
 import Xlib.X
@@ -37,18 +36,29 @@ class WindowTestCase(harness.GameTestCase):
         game.point_at(*harness.centre("startF"))
         self.assertTrue(game.wait_to_show("startN"), "the start button did not light up under the pointer")
         game.click_on("startF")
-        self.assertTrue(game.wait_to_show("impossibleF", timeout=10), "the play screen never showed")
+        self.wait_for_clock(game)
         game.click_on("impossibleN")
         verdict = lambda shot: game.shows("correctAnswer", shot) or game.shows("cincorrectAnswer", shot)  # noqa: E731
         self.assertTrue(game.wait_until(verdict), "no verdict after a click on impossible")
         game.click_on("zback")
         self.assertTrue(game.wait_to_show("startF"), "the back button did not lead to the menu")
 
+    def wait_for_clock(self, game):
+        """Waits until the game clock runs, as the Impossible! button does:
+        the start sequence shows the play screen for a moment too. The
+        clock, which a scaled picture blurs past reading, shows another
+        second on the play screen."""
+        shots = []
+        self.assertTrue(game.wait_until(lambda shot: shots.append(shot) or game.shows("impossibleF", shot), timeout=10),
+                        "the play screen never showed")
+        first = shots[-1].crop(harness.CLOCK_BOX).tobytes()
+        self.assertTrue(game.wait_until(lambda shot: game.shows("impossibleF", shot)
+                                        and shot.crop(harness.CLOCK_BOX).tobytes() != first, timeout=10),
+                        "the game clock never ran")
+
     def assert_fullscreen(self, game, fullscreen):
         expected = desktop.SCREEN if fullscreen else desktop.PICTURE
-        deadline = time.time() + 10
-        while time.time() < deadline and game.geometry()[2:] != expected:
-            time.sleep(0.05)
+        harness.wait_for(lambda: game.geometry()[2:] == expected)
         self.assertEqual(game.geometry()[2:], expected)
         if fullscreen:
             self.assertEqual(game.geometry()[:2], (0, 0))
@@ -65,9 +75,7 @@ class Resizing(WindowTestCase):
             game.xdotool("windowactivate", "--sync", game.window)
             subprocess.run(["wmctrl", "-i", "-r", game.window, "-b", "add,maximized_vert,maximized_horz"],
                            env=self.display.env(), check=True, timeout=10)
-            deadline = time.time() + 10
-            while time.time() < deadline and game.geometry()[2] != desktop.SCREEN[0]:
-                time.sleep(0.05)
+            harness.wait_for(lambda: game.geometry()[2] == desktop.SCREEN[0])
             self.assertEqual(game.geometry()[2], desktop.SCREEN[0])
             self.assert_playable(game)
         self.assertEqual(game.close(), 1)
@@ -120,8 +128,9 @@ class Fullscreen(WindowTestCase):
         # On the bar above the sound switch; in the picture's own pixels this
         # place would be on the switch.
         game.move_in_window(1160, 20)
-        game.xdotool("click", "1")
-        time.sleep(0.5)
+        # Tab, handled after the click, shows when the click was: it lights Start.
+        game.xdotool("click", "1", "key", "Tab")
+        self.assertTrue(game.wait_to_show("startN"), "Tab did not light Start")
         self.assertTrue(game.shows("soundN"), "a click on the bar switched the sound")
         game.click_on("soundN")
         self.assertTrue(game.wait_to_show("soundF"), "the sound switch did not answer in fullscreen")
@@ -132,19 +141,11 @@ class Fullscreen(WindowTestCase):
         start_x, _ = game.to_window(*harness.centre("startF"))
         game.move_in_window(start_x, 1060)
         self.assertTrue(game.wait_to_show("startF"), "the start button stayed lit with the pointer on the bar")
-        game.xdotool("click", "1")
-        time.sleep(0.5)
+        # M, handled after the click, shows when the click was.
+        game.xdotool("click", "1", "key", "m")
+        self.assertTrue(game.wait_to_show("soundN"), "M did not switch the sound on")
         self.assertTrue(game.shows("startF"), "a click on the bar started a game")
         self.assertEqual(game.close(), 1)
-
-
-def wait_for(condition, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return False
 
 
 class NothingStale(WindowTestCase):
@@ -185,9 +186,9 @@ class NothingStale(WindowTestCase):
         window = self.display.x_window(int(game.window, 0))
         viewable = lambda: window.get_attributes().map_state == Xlib.X.IsViewable  # noqa: E731
         game.xdotool("windowminimize", game.window)
-        self.assertTrue(wait_for(lambda: not viewable()), "the window stayed on the screen")
+        self.assertTrue(harness.wait_for(lambda: not viewable()), "the window stayed on the screen")
         subprocess.run(["wmctrl", "-i", "-a", game.window], env=self.display.env(), check=True, timeout=10)
-        self.assertTrue(wait_for(viewable), "the window did not come back")
+        self.assertTrue(harness.wait_for(viewable), "the window did not come back")
         self.assert_shows(game, scene, "the window came back from minimised")
         self.assertEqual(game.close(), 1)
 
@@ -239,8 +240,9 @@ class HoverAfterWindowChange(WindowTestCase):
                 else:
                     self.assert_fullscreen(game, fullscreen_after)
                 self.assertTrue(game.wait_to_show("startF"), "Start stayed lit with the pointer elsewhere")
-                game.xdotool("click", "1")
-                time.sleep(1)
+                # M, handled after the click, shows when the click was.
+                game.xdotool("click", "1", "key", "m")
+                self.assertTrue(game.wait_to_show("soundF"), "M did not switch the sound off")
                 self.assertTrue(game.shows("startF"), "a click without moving started a game")
                 self.assertEqual(game.close(), 1)
 

@@ -45,7 +45,12 @@ class VirtualDisplay:
 
     def stop(self):
         self.process.terminate()
-        self.process.wait(timeout=10)
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            # A machine busy enough may keep the server from ending in time.
+            self.process.kill()
+            self.process.wait(timeout=10)
 
 
 def start_window_manager(display):
