@@ -28,7 +28,8 @@ struct YardPlaces::Size {
 namespace {
 
 // Five long wagons stand 90 apart from x 3 to 443; seven short ones 65
-// apart from x 3 to 453, left of the roll-in signal. A long wagon stops at
+// apart from x 8 to 458, left of the roll-in signal, so that a mark on the
+// last stays inside the picture. A long wagon stops at
 // x 503 and a short one at x 513: both carry their lug under the hook at x 543.
 const YardPlaces::Size& longWagons();
 const YardPlaces::Size& shortWagons();
@@ -121,7 +122,7 @@ const YardPlaces::Size& longWagons() {
 // Small plates stand on the rail like the large ones, their bottoms at y 447.
 const YardPlaces::Size& shortWagons() {
     static const YardPlaces::Size size = {"wagonSmall",      60,
-                                          65,                393,
+                                          65,                398,
                                           508,               "tnSmall",
                                           19,                21,
                                           422,               "zmarkPlateSmall",
