@@ -26,6 +26,9 @@ constexpr int bodyTopRow = 23;
 // The crane picture's hook block begins this far below its top.
 constexpr int hookBlockRow = 510;
 constexpr int cranePictureHeight = 556;
+// The hook hangs in this column of the crane picture; a wagon's lug is in
+// its middle column.
+constexpr int hookColumn = 44;
 
 struct Box {
     int left, top, right, bottom;
@@ -93,6 +96,9 @@ protected:
             EXPECT_LE(held.x, places.rollInLimitX() + CraneAnimation::moveStep) << "rolls past its stop";
         }
         const Point crane = scene.crane()->getPosition();
+        if (IDrawing* hanging = scene.crane()->getSecond()) {
+            EXPECT_EQ(boxOf(hanging).left + hanging->getWidth() / 2, crane.x + hookColumn) << "hangs off the hook";
+        }
         EXPECT_GE(crane.y + hookBlockRow, 0) << "the hook leaves the picture";
         EXPECT_LE(crane.y + cranePictureHeight, pictureHeight);
 
@@ -116,6 +122,7 @@ protected:
     // A key, then every frame of what it set off, each looked at.
     bool pressAndWatch(int key) {
         const bool accepted = scene.press(key);
+        const bool rollingIn = scene.screen->getAnimation() == PlayAnimation::RollIn;
         for (int frames = 0; scene.screen->getAnimation() != PlayAnimation::Idle; ++frames) {
             if (frames == 2000 || ::testing::Test::HasFailure()) {
                 ADD_FAILURE() << "stopped after " << frames << " frames";
@@ -123,6 +130,11 @@ protected:
             }
             scene.step();
             checkFrame();
+        }
+        if (rollingIn) {
+            IDrawing* wagon = scene.drawing(scene.puzzle().heldWagon().name());
+            EXPECT_EQ(wagon->getPosition().x + wagon->getWidth() / 2, YardPlaces::trackStationX + hookColumn)
+                << "stops away from the hook";
         }
         return accepted;
     }
