@@ -65,6 +65,13 @@ NEW_BEST_W, NEW_BEST_H = 328, 84
 # the wagon's sides and 2 px above its body and below its wheels.
 PLATE_MARK_W, PLATE_MARK_H, PLATE_IN_MARK = 27, 58, (1, 26)
 WAGON_MARK_W, WAGON_MARK_H, WAGON_IN_MARK = 92, 38, (6, -19)
+# Six and seven wagons have shorter wagons and smaller plates, so that
+# seven plates stand on the station's rail (146 px) 21 px apart; their
+# marks keep the same margins around what they mark.
+SHORT_PLATE_W, SHORT_PLATE_H = 19, 25
+SHORT_PLATE_MARK_W, SHORT_PLATE_MARK_H, SHORT_PLATE_IN_MARK = 21, 47, (1, 20)
+SHORT_WAGON_MARK_W = sp.SHORT_WAGON_W + 12
+LONGEST_TRAIN = 7
 
 # The menu's board of records, drawn at (846, 172): right of the buttons,
 # below the sun and above the station's plates. The game writes each value
@@ -327,11 +334,20 @@ def write_all(data):
         v, PLATE_MARK_W, PLATE_MARK_H, *PLATE_IN_MARK)))
     put(mv, "markWagon.png", sprite(WAGON_MARK_W, WAGON_MARK_H, lambda v: sp.wagon_mark(
         v, WAGON_MARK_W, WAGON_MARK_H, *WAGON_IN_MARK)))
+    put(st, "markPlateSmall.png", sprite(SHORT_PLATE_MARK_W, SHORT_PLATE_MARK_H, lambda v: sp.plate_mark(
+        v, SHORT_PLATE_MARK_W, SHORT_PLATE_MARK_H, *SHORT_PLATE_IN_MARK, SHORT_PLATE_W, SHORT_PLATE_H)))
+    put(mv, "markWagonSmall.png", sprite(SHORT_WAGON_MARK_W, WAGON_MARK_H, lambda v: sp.wagon_mark(
+        v, SHORT_WAGON_MARK_W, WAGON_MARK_H, *WAGON_IN_MARK, sp.SHORT_WAGON_W)))
 
     # the yard
     for n in range(1, 6):
         put(st, "n%d.png" % n, sprite(25, 30, lambda v: sp.plate(v, n)))
         put(mv, "wagon%d.png" % (n - 1), sprite(WAGON_W, WAGON_H, lambda v: sp.wagon(v, n)))
+    for n in range(1, LONGEST_TRAIN + 1):
+        put(st, "nSmall%d.png" % n, sprite(SHORT_PLATE_W, SHORT_PLATE_H, lambda v: sp.plate(
+            v, n, SHORT_PLATE_W, SHORT_PLATE_H)))
+        put(mv, "wagonSmall%d.png" % (n - 1), sprite(sp.SHORT_WAGON_W, WAGON_H, lambda v: sp.wagon(
+            v, n, w=sp.SHORT_WAGON_W)))
     put(st, "lightRed.png", sprite(20, 40, lambda v: sp.lamp_post(v, 40, LAMP_RED)))
     put(st, "lightGreen.png", sprite(20, 34, lambda v: sp.lamp_post(v, 34, LAMP_GREEN)))
     put(st, "station.png", sprite(190, 80, sc.station_house))

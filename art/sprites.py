@@ -40,10 +40,15 @@ WAGON_COLOURS = {
     3: "#f2c21b",   # yellow
     4: "#36b26a",   # green
     5: "#8a5ad6",   # purple
+    6: "#2f9fd8",   # sky blue
+    7: "#d6479a",   # pink
 }
 
 # The wagon picture: 80 x 53, body in the bottom 30 rows (23..52).
 WAGON_W, WAGON_H, WAGON_BODY_TOP = 80, 53, 23
+# The six- and seven-wagon trains' shorter wagon: the same rows, 60 wide,
+# its lug in its middle column like the long one's.
+SHORT_WAGON_W = 60
 # The crane picture: the wagon it carries hangs 525 rows below its top
 # and 4 columns right of its left edge; the hook reaches down to the
 # lug on the wagon's roof (wagon row 23 = crane row 548).
@@ -66,34 +71,41 @@ def wheel(v, cx, cy, r, rim="#2b2f36", hub=STEEL_LIGHT):
     v.circle(cx, cy, r * 0.28, hub)
 
 
-def wagon(v, n, lug=True):
-    """A numbered box wagon, 80 x 53 units (only rows 23..52 are body)."""
+def wagon(v, n, lug=True, w=WAGON_W):
+    """A numbered box wagon, w x 53 units (only rows 23..52 are body). The
+    long wagon is 80 wide on two bogies; the short one of the longer trains
+    (SHORT_WAGON_W) has the same rows, a narrower badge and two axles."""
     c = WAGON_COLOURS[n]
     dark, light = shade(c, -0.38), shade(c, 0.3)
+    mid = w / 2
+    long_wagon = w == WAGON_W
     # buffers
-    for x0, x1 in ((0, 4), (76, 80)):
+    for x0, x1 in ((0, 4), (w - 4, w)):
         v.rect(x0 + (1 if x0 == 0 else 0), 39.5, x1 - (1 if x0 else 0), 44, STEEL)
     v.rect(0, 38.5, 1.6, 45, STEEL_DARK)
-    v.rect(78.4, 38.5, 80, 45, STEEL_DARK)
+    v.rect(w - 1.6, 38.5, w, 45, STEEL_DARK)
     # underframe
-    v.rect(5, 43.5, 75, 48.5, "#3b4048")
+    v.rect(5, 43.5, w - 5, 48.5, "#3b4048")
     # body
-    v.rrect(3, 23.5, 77, 45.5, 3, c, dark, 1.3)
-    v.rrect(4.2, 24.6, 75.8, 27.6, 1.5, light)
-    for x in (12.5, 21, 59, 67.5):
+    v.rrect(3, 23.5, w - 3, 45.5, 3, c, dark, 1.3)
+    v.rrect(4.2, 24.6, w - 4.2, 27.6, 1.5, light)
+    ribs = (12.5, 21, w - 21, w - 12.5) if long_wagon else (11, w - 11)
+    for x in ribs:
         v.rect(x - 0.5, 29, x + 0.5, 43.5, shade(c, -0.18))
     # number badge
-    v.rrect(27.5, 27.4, 52.5, 45.2, 5, WHITE, dark, 1.1)
-    v.text(40, 36.7, str(n), 17.5, dark if n != 3 else INK)
+    half = 12.5 if long_wagon else 10
+    v.rrect(mid - half, 27.4, mid + half, 45.2, 5 if long_wagon else 4, WHITE, dark, 1.1)
+    v.text(mid, 36.7, str(n), 17.5 if long_wagon else 16.5, dark if n != 3 else INK)
     # wheels
-    for x in (14.5, 25, 55, 65.5):
+    wheels = (14.5, 25, w - 25, w - 14.5) if long_wagon else (12.5, w - 12.5)
+    for x in wheels:
         wheel(v, x, 48.3, 4.7)
     if lug:
         # lifting lug on the roof: the crane's hook takes the wagon here.
         # It stays inside the body rows, so a wagon stacked on top hides
         # nothing of it and it shows nothing through the wagon above.
-        v.rect(35.8, 25.2, 44.2, 26.6, STEEL_DARK)
-        v.arc(40, 26.6, 3.0, 180, 360, STEEL_DARK, 1.6)
+        v.rect(mid - 4.2, 25.2, mid + 4.2, 26.6, STEEL_DARK)
+        v.arc(mid, 26.6, 3.0, 180, 360, STEEL_DARK, 1.6)
 
 
 def wagon_body_only(v, n):
@@ -298,12 +310,13 @@ def marker(v, active):
         v.circle(10, 13, 7.2, (255, 255, 255, 235), "#7f8a99", 1.6)
 
 
-def plate(v, n):
-    """A number plate, 25 x 30, in the wagon's colour."""
+def plate(v, n, w=25, h=30):
+    """A number plate, 25 x 30 (or smaller, for the longer trains), in the
+    wagon's colour."""
     c = WAGON_COLOURS[n]
-    v.rrect(0.5, 0.5, 24.5, 29.5, 4, WHITE, INK, 1.2)
-    v.rrect(2.6, 2.6, 22.4, 27.4, 3, c)
-    v.text(12.5, 15.5, str(n), 20, digit_colour(n),
+    v.rrect(0.5, 0.5, w - 0.5, h - 0.5, 4 if w == 25 else 3.5, WHITE, INK, 1.2)
+    v.rrect(2.6, 2.6, w - 2.6, h - 2.6, 3 if w == 25 else 2.5, c)
+    v.text(w / 2, h / 2 + 0.5, str(n), 20 if w == 25 else 16.5, digit_colour(n),
            stroke=0.9 if n != 3 else 0, stroke_fill=shade(c, -0.45))
 
 
@@ -502,14 +515,14 @@ def warning_sign(v, cx, bottom, w):
     v.circle(cx, bottom - h * 0.2, w * 0.075, MARK_INK)
 
 
-def plate_mark(v, w, h, plate_x, plate_y):
+def plate_mark(v, w, h, plate_x, plate_y, plate_w=25, plate_h=30):
     """The mark over a number plate (25 x 30) whose top-left corner lies
     at (plate_x, plate_y) in the mark: a hazard ring over the plate's white
     rim, leaving its number and colour clear, and the warning sign above.
     The ring is as wide as the plates stand apart (27), so the rings of
     neighbouring plates touch without covering each other."""
     x0, y0 = plate_x - 1, plate_y - 2
-    x1, y1 = plate_x + 26, plate_y + 32
+    x1, y1 = plate_x + plate_w + 1, plate_y + plate_h + 2
 
     def band(s, colour):
         s.rrect(x0, y0, x1, y1, 5.5, None, colour, MARK_BAND)
@@ -521,7 +534,7 @@ def plate_mark(v, w, h, plate_x, plate_y):
     warning_sign(v, w / 2, y0 + 0.5, w - 4)
 
 
-def wagon_mark(v, w, h, wagon_x, wagon_y):
+def wagon_mark(v, w, h, wagon_x, wagon_y, wagon_w=WAGON_W):
     """The mark over a wagon (80 x 53, its body in rows 23..52) whose
     top-left corner lies at (wagon_x, wagon_y) in the mark: hazard brackets
     at the four corners of the body and wheels, and the warning sign on the
@@ -529,8 +542,8 @@ def wagon_mark(v, w, h, wagon_x, wagon_y):
     above the body, so a marked wagon in a stack hides nothing of the one
     standing on it."""
     x0, y0 = wagon_x - 3, wagon_y + WAGON_BODY_TOP - 2
-    x1, y1 = wagon_x + WAGON_W + 3, wagon_y + WAGON_H + 2
-    arm_x, arm_y, t = 20, 13, MARK_BAND
+    x1, y1 = wagon_x + wagon_w + 3, wagon_y + WAGON_H + 2
+    arm_x, arm_y, t = (20 if wagon_w == WAGON_W else 15), 13, MARK_BAND
 
     def bracket(s, colour, cx, cy, dx, dy, e=0.0):
         s.poly([(cx + dx * e, cy + dy * e), (cx + dx * (arm_x - e), cy + dy * e),
@@ -545,4 +558,7 @@ def wagon_mark(v, w, h, wagon_x, wagon_y):
         bracket(v, MARK_INK, *c)
         # the stripes inside the bracket's ink rim
         hazard_band(v, (x0, y0, x1, y1), lambda s, col, c=c: bracket(s, col, *c, e=1.0))
-    warning_sign(v, wagon_x + 14, wagon_y + 44, 19)
+    if wagon_w == WAGON_W:
+        warning_sign(v, wagon_x + 14, wagon_y + 44, 19)
+    else:
+        warning_sign(v, wagon_x + 10.5, wagon_y + 44, 15)

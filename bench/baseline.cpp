@@ -86,7 +86,7 @@ int decodeAssets() {
     }
     al_init_image_addon();
     std::vector<ALLEGRO_BITMAP*> bitmaps;
-    for (const kelvo::LayoutRow& row : kelvo::startLayout(5)) {
+    for (const kelvo::LayoutRow& row : kelvo::startLayout()) {
         bitmaps.push_back(al_load_bitmap(picturePath(row)));
     }
     const double seconds = al_get_time() - started;
@@ -178,7 +178,7 @@ int startUp(bool direct) {
         samples.push_back(al_load_sample(kelvo::assetPath(key)));
     }
     al_init_image_addon();
-    const std::vector<kelvo::LayoutRow> rows = kelvo::startLayout(5);
+    const std::vector<kelvo::LayoutRow> rows = kelvo::startLayout();
     std::vector<ALLEGRO_BITMAP*> bitmaps;
     for (const kelvo::LayoutRow& row : rows) {
         bitmaps.push_back(loadPicture(picturePath(row), direct));

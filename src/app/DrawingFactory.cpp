@@ -108,10 +108,20 @@ IDrawing* DrawingFactory::find(const std::string& name) const {
     return entry == registry.end() ? nullptr : entry->second;
 }
 
+// Every level's wagons are drawings of the play screen; only the train's
+// own show.
 void DrawingFactory::resetPlayDrawings(int wagonCount) {
+    for (const YardPlaces* train : levelTrains()) {
+        for (int i = 0; i < train->wagonCount(); ++i) {
+            if (IDrawing* wagon = find(train->wagonName(i))) {
+                wagon->setVisible(false);
+            }
+        }
+    }
+    const YardPlaces& train = YardPlaces::forTrain(wagonCount);
     for (int i = 0; i < wagonCount; ++i) {
-        const Point at = wagonStart(i);
-        loadDrawing("wagon" + std::to_string(i), at.x, at.y, wagonStartFlags, true, "");
+        const Point at = train.wagonStart(i);
+        loadDrawing(train.wagonName(i), at.x, at.y, wagonStartFlags, true, train.wagonPicture(i));
     }
     loadDrawing(emptyCraneName, craneImageStart.x, craneImageStart.y, craneImageFlags, false, "");
     loadDrawing(loadedCraneName, craneImageStart.x, craneImageStart.y, craneImageFlags, false, "");

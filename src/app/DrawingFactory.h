@@ -40,7 +40,8 @@ public:
     void loadLayout(const std::vector<LayoutRow>& rows, const Placing& place);
     IDrawing* find(const std::string& name) const;
     std::size_t count() const { return registry.size(); }
-    // The wagons and the crane back where a new game finds them.
+    // The train's wagons and the crane back where a new game finds them;
+    // the other trains' wagons hidden.
     void resetPlayDrawings(int wagonCount);
     // Every drawing made from a picture.
     const std::vector<std::unique_ptr<Drawing>>& pictures() const { return owned; }

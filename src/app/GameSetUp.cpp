@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/DrawingFactory.h"
+#include "app/Layout.h"
 #include "draw/IDrawing.h"
+#include "play/YardPlaces.h"
 #include "puzzle/Level.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Wagon.h"
@@ -16,15 +18,6 @@
 
 namespace kelvo {
 
-namespace {
-
-// The number plates stand on the station, the first wanted wagon's at the right.
-constexpr int plateLeftX = 820;
-constexpr int plateSpacing = 27;
-constexpr int plateY = 417;
-
-}  // namespace
-
 // The start sequence switches screens without resetting them, so a player
 // who leaves from its transition screen leaves the play screen unreset, with
 // whatever the pointer lit there during the flash. Each game therefore
@@ -32,10 +25,11 @@ constexpr int plateY = 417;
 void GameSetUp::deal(const Level& level) {
     Screen* play = context.getScreen(playScreen);
     play->reset();
-    context.restartScene();
     puzzle.prepare(level.wagons);
+    context.restartScene();
+    const YardPlaces& train = YardPlaces::forTrain(puzzle.getWagonCount());
     for (int i = 0; i < puzzle.getWagonCount(); ++i) {
-        const std::string name = "wagon" + std::to_string(i);
+        const std::string name = train.wagonName(i);
         puzzle.addWagon(Wagon(i + 1, name));
         if (IDrawing* wagon = play->findDrawing(name)) {
             wagon->setVisible(true);
@@ -43,12 +37,18 @@ void GameSetUp::deal(const Level& level) {
     }
     puzzle.startGame();
 
-    const int count = puzzle.getWagonCount();
+    // The plates stand on the station, the first wanted wagon's at the right.
+    for (const YardPlaces* other : levelTrains()) {
+        for (int number = 1; number <= other->wagonCount(); ++number) {
+            if (IDrawing* plate = play->findDrawing(other->plateName(number))) {
+                plate->setVisible(false);
+            }
+        }
+    }
     const std::vector<std::int32_t>& wanted = puzzle.wantedOrder();
     for (std::size_t j = 0; j < wanted.size(); ++j) {
-        const int fromRight = static_cast<int>(j) + 1;
-        drawings.loadDrawing("tn" + std::to_string(wanted[j]), plateLeftX + plateSpacing * (count - fromRight),
-                             plateY, 0, true, "");
+        const Point at = train.plate(static_cast<int>(j) + 1);
+        drawings.loadDrawing(train.plateName(wanted[j]), at.x, at.y, 0, true, "");
     }
 }
 

@@ -295,7 +295,7 @@ void KelvoGUI::init() {
 }
 
 void KelvoGUI::layOutScreens() {
-    drawings.loadLayout(startLayout(getPuzzle().getWagonCount()),
+    drawings.loadLayout(startLayout(),
                         [this](const std::string& name, int screenId, bool visible) {
                             placeDrawing(name, screenId, visible);
                         });

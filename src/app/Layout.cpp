@@ -1,6 +1,10 @@
 #include "app/Layout.h"
 
+#include <algorithm>
+#include <set>
+
 #include "draw/DrawingFlag.h"
+#include "puzzle/Level.h"
 #include "screens/ScreenId.h"
 
 namespace kelvo {
@@ -14,9 +18,30 @@ constexpr int buttonAt = flagSwapOnHover;
 
 const std::vector<Placement> onNoScreen = {};
 
+// Trains of different lengths share their wagons, plates and marks when
+// they have the same sizes; each drawing comes once, where it first appears.
+void addOnce(std::vector<LayoutRow>& rows, std::set<std::string>& added, LayoutRow row) {
+    if (added.insert(row.name).second) {
+        rows.push_back(std::move(row));
+    }
+}
+
 }  // namespace
 
-std::vector<LayoutRow> startLayout(int wagonCount) {
+std::vector<const YardPlaces*> levelTrains() {
+    std::vector<const YardPlaces*> trains;
+    for (const Level& level : allLevels()) {
+        const YardPlaces* train = &YardPlaces::forTrain(level.wagons);
+        if (std::find(trains.begin(), trains.end(), train) == trains.end()) {
+            trains.push_back(train);
+        }
+    }
+    return trains;
+}
+
+std::vector<LayoutRow> startLayout() {
+    const std::vector<const YardPlaces*> trains = levelTrains();
+    std::set<std::string> added;
     // The "N" picture of a button is its highlighted twin; it is placed on a
     // screen the first time the pointer swaps it in. The sound switch's
     // "soundF" stands hidden wherever "soundN" stands, so that one of the
@@ -45,9 +70,13 @@ std::vector<LayoutRow> startLayout(int wagonCount) {
         {"cincorrectAnswer", "", 278, 222, 0, true, {{playScreen, false}}},
     };
 
-    // Every new game lays the number plates out anew before they show.
-    for (int n = 1; n <= 5; ++n) {
-        rows.push_back({"tn" + std::to_string(n), "", 820 + 27 * (n - 1), 417, 0, true, {{playScreen, true}}});
+    // Every new game lays the number plates out anew and shows its own.
+    for (const YardPlaces* train : trains) {
+        const bool classic = train == trains.front();
+        for (int n = 1; n <= train->wagonCount(); ++n) {
+            const Point at = train->plate(train->wagonCount() + 1 - n);
+            addOnce(rows, added, {train->plateName(n), "", at.x, at.y, 0, true, {{playScreen, classic}}});
+        }
     }
 
     const std::vector<LayoutRow> scene = {
@@ -58,14 +87,18 @@ std::vector<LayoutRow> startLayout(int wagonCount) {
         {"light2N", "", 611, 535, scenery, true, {{playScreen, false}}},
         {"light1F", "", 470, 529, scenery, true, {{playScreen, true}}},
         {"light2F", "", 611, 529, scenery, true, {{playScreen, true}}},
-        // The bed of the siding, on which the first wagon set down stands.
-        {"wagon", "", 239, 435, flagSolid, true, {{playScreen, true}}},
     };
     rows.insert(rows.end(), scene.begin(), scene.end());
+    // The bed of the siding, on which the first wagon set down stands.
+    const Point bed = trains.front()->sidingBed();
+    rows.push_back({"wagon", "", bed.x, bed.y, flagSolid, true, {{playScreen, true}}});
 
-    for (int i = 0; i < wagonCount; ++i) {
-        const Point at = wagonStart(i);
-        rows.push_back({"wagon" + std::to_string(i), "", at.x, at.y, wagonStartFlags, true, {{playScreen, false}}});
+    for (const YardPlaces* train : trains) {
+        for (int i = 0; i < train->wagonCount(); ++i) {
+            const Point at = train->wagonStart(i);
+            addOnce(rows, added,
+                    {train->wagonName(i), train->wagonPicture(i), at.x, at.y, wagonStartFlags, true, {{playScreen, false}}});
+        }
     }
 
     // The how-to-play page markers share two pictures; the first page is current.
@@ -103,9 +136,12 @@ std::vector<LayoutRow> startLayout(int wagonCount) {
     // The marks of the three wagons that cannot pass each other, placed
     // over their plates and wagons when shown. Names are the layering, so
     // theirs sort after the plates', the wagons' and the station's.
-    for (const char* mark : {"markPlate", "markWagon"}) {
+    for (const YardPlaces* train : trains) {
         for (int i = 0; i < 3; ++i) {
-            rows.push_back({"z" + std::string(mark) + std::to_string(i), mark, 0, 0, 0, true, {{playScreen, false}}});
+            addOnce(rows, added, {train->plateMarkName(i), train->plateMarkPicture(), 0, 0, 0, true, {{playScreen, false}}});
+        }
+        for (int i = 0; i < 3; ++i) {
+            addOnce(rows, added, {train->wagonMarkName(i), train->wagonMarkPicture(), 0, 0, 0, true, {{playScreen, false}}});
         }
     }
     return rows;

@@ -5,6 +5,7 @@
 
 #include "draw/DrawingFlag.h"
 #include "draw/Point.h"
+#include "play/YardPlaces.h"
 
 namespace kelvo {
 
@@ -16,12 +17,10 @@ constexpr int craneBits = inertBit40 | inertBit80 | inertBit100 | inertBit200;
 constexpr int wagonStartFlags = flagSolid | flagFree | flagCarried | sceneryBit;
 constexpr int craneImageFlags = flagSolid | flagFree | craneBits;
 
-// The incoming train stands from right to left, wagon 1 nearest the crane.
-inline Point wagonStart(int index) { return Point(363 - 90 * index, 517); }
 // The crane images rest one pixel below the crane itself, so that the
 // thresholds of the crane's moves land on its stations.
-const Point craneImageStart(499, -257);
-const Point craneStart(499, -258);
+const Point craneImageStart(YardPlaces::trackStationX, YardPlaces::craneStartY + 1);
+const Point craneStart(YardPlaces::trackStationX, YardPlaces::craneStartY);
 
 // Where start-up puts a drawing: on which screen, and whether it shows there.
 struct Placement {
@@ -41,10 +40,13 @@ struct LayoutRow {
     std::vector<Placement> placements;
 };
 
-// Every drawing of the game in load order, for a train of wagonCount
-// wagons. The crane is composed from its images after the row named
-// craneBuiltAfter.
-std::vector<LayoutRow> startLayout(int wagonCount);
+// Every drawing of the game in load order, with the wagons, the plates and
+// the marks of every level's train. The crane is composed from its images
+// after the row named craneBuiltAfter.
+std::vector<LayoutRow> startLayout();
 extern const char* const craneBuiltAfter;
+
+// The places of every level's train, one for each length.
+std::vector<const YardPlaces*> levelTrains();
 
 }  // namespace kelvo

@@ -4,28 +4,19 @@
 #include <utility>
 
 #include "draw/IDrawing.h"
+#include "play/YardPlaces.h"
 #include "screens/Screen.h"
 
 namespace kelvo {
 
-namespace {
-
-const std::string plateMarkName = "zmarkPlate";
-const std::string wagonMarkName = "zmarkWagon";
-// Where a mark stands from the top-left corner of its plate or its wagon;
-// the marks' names draw them over both.
-const Point plateMarkOffset(-1, -26);
-const Point wagonMarkOffset(-6, 19);
-
-}  // namespace
-
 ConflictMarks::ConflictMarks(const Screen& screen) : screen(screen) {}
 
-void ConflictMarks::show(const std::vector<std::int32_t>& wagons) {
+void ConflictMarks::show(const YardPlaces& train, const std::vector<std::int32_t>& wagons) {
+    places = &train;
     marked = wagons;
     for (std::size_t mark = 0; mark < marked.size(); ++mark) {
-        screen.findDrawing(plateMarkName + std::to_string(mark))->setVisible(true);
-        screen.findDrawing(wagonMarkName + std::to_string(mark))->setVisible(true);
+        screen.findDrawing(train.plateMarkName(static_cast<int>(mark)))->setVisible(true);
+        screen.findDrawing(train.wagonMarkName(static_cast<int>(mark)))->setVisible(true);
     }
     follow();
 }
@@ -38,11 +29,12 @@ void ConflictMarks::follow() {
         return Point(at.x + offset.x, at.y + offset.y);
     };
     for (std::size_t mark = 0; mark < marked.size(); ++mark) {
-        const std::string number = std::to_string(marked[mark]);
-        const std::string wagon = "wagon" + std::to_string(marked[mark] - 1);
+        const int index = static_cast<int>(mark);
         const std::pair<IDrawing*, Point> marks[] = {
-            {screen.findDrawing(plateMarkName + std::to_string(mark)), over("tn" + number, plateMarkOffset)},
-            {screen.findDrawing(wagonMarkName + std::to_string(mark)), over(wagon, wagonMarkOffset)},
+            {screen.findDrawing(places->plateMarkName(index)),
+             over(places->plateName(marked[mark]), places->plateMarkOffset())},
+            {screen.findDrawing(places->wagonMarkName(index)),
+             over(places->wagonName(marked[mark] - 1), places->wagonMarkOffset())},
         };
         for (const auto& [drawing, at] : marks) {
             if (drawing->getPosition() != at) {
@@ -54,9 +46,12 @@ void ConflictMarks::follow() {
 
 void ConflictMarks::hide() {
     marked.clear();
+    if (!places) {
+        return;
+    }
     for (std::size_t mark = 0; mark < markCount; ++mark) {
-        screen.findDrawing(plateMarkName + std::to_string(mark))->setVisible(false);
-        screen.findDrawing(wagonMarkName + std::to_string(mark))->setVisible(false);
+        screen.findDrawing(places->plateMarkName(static_cast<int>(mark)))->setVisible(false);
+        screen.findDrawing(places->wagonMarkName(static_cast<int>(mark)))->setVisible(false);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "draw/ComposedDrawing.h"
 #include "draw/DrawingFlag.h"
+#include "play/YardPlaces.h"
 #include "puzzle/Puzzle.h"
 #include "screens/IContext.h"
 #include "screens/Screen.h"
@@ -18,24 +19,6 @@ const char* const rollInSignalAtRest = "light1F";
 const char* const rollInSignalActive = "light1N";
 const char* const rollOutSignalAtRest = "light2F";
 const char* const rollOutSignalActive = "light2N";
-
-// The crane's two stations. Positions move in steps of 5 from the start
-// position, so the thresholds are chosen to stop on x 234 and x 499.
-constexpr int sidingStationX = 234;
-constexpr int trackStationX = 499;
-// A raised crane stops at y -283.
-constexpr int raisedLimitY = -278;
-// Lowered at the track station the crane stops at y -8, where a wagon
-// standing under it hangs exactly on the hook.
-constexpr int trackLoweredLimitY = -10;
-// At the siding the crane stops one stack level higher for every wagon
-// standing there, and one level higher still when it carries a wagon, so
-// that it sets the wagon on top of the stack or reaches down to the top wagon.
-constexpr int sidingEmptyLimitY = -115;
-constexpr int sidingCarryingLimitY = -145;
-constexpr int stackLevel = 30;
-// Wagons rolling in stop under the track station, at x 503.
-constexpr int rollInLimitX = 498;
 
 }  // namespace
 
@@ -123,7 +106,7 @@ bool CraneAnimation::isFree(IDrawing* drawing) const {
 }
 
 void CraneAnimation::raiseCrane(IDrawing* c) {
-    if (c->getPosition().y < raisedLimitY) {
+    if (c->getPosition().y < places().raisedLimitY()) {
         context.finishCommand();
     } else {
         c->moveBy(Point(0, -moveStep));
@@ -134,15 +117,16 @@ void CraneAnimation::lowerCrane(ComposedDrawing* c) {
     const Yard& yard = puzzle().yard();
     const int y = c->getPosition().y;
     if (yard.station() == Yard::Station::Track) {
-        if (y < trackLoweredLimitY) {
+        if (y < places().trackLoweredLimitY()) {
             c->moveBy(Point(0, moveStep));
         } else {
             comeDown(c);
         }
         return;
     }
-    const int base = yard.isHooked() ? sidingCarryingLimitY : sidingEmptyLimitY;
-    if (y < base - stackLevel * yard.standingOnSiding()) {
+    const YardPlaces& at = places();
+    const int base = yard.isHooked() ? at.sidingCarryingLimitY() : at.sidingEmptyLimitY();
+    if (y < base - at.stackLevel() * yard.standingOnSiding()) {
         c->moveBy(Point(0, moveStep));
     } else {
         comeDown(c);
@@ -150,7 +134,7 @@ void CraneAnimation::lowerCrane(ComposedDrawing* c) {
 }
 
 void CraneAnimation::craneToSiding(IDrawing* c) {
-    if (c->getPosition().x > sidingStationX) {
+    if (c->getPosition().x > YardPlaces::sidingStationX) {
         c->moveBy(Point(-moveStep, 0));
     } else {
         context.finishCommand();
@@ -159,9 +143,9 @@ void CraneAnimation::craneToSiding(IDrawing* c) {
 
 void CraneAnimation::craneToTrack(IDrawing* c) {
     const int x = c->getPosition().x;
-    if (x <= trackStationX - 1) {
+    if (x <= YardPlaces::trackStationX - 1) {
         c->moveBy(Point(moveStep, 0));
-    } else if (x <= trackStationX) {
+    } else if (x <= YardPlaces::trackStationX) {
         context.finishCommand();
     } else {
         c->moveBy(Point(-moveStep, 0));
@@ -170,7 +154,7 @@ void CraneAnimation::craneToTrack(IDrawing* c) {
 
 void CraneAnimation::rollIn() {
     IDrawing* wagon = heldWagonDrawing();
-    if (wagon->getPosition().x > rollInLimitX) {
+    if (wagon->getPosition().x > places().rollInLimitX()) {
         context.finishCommand();
         screen.swapTwin(rollInSignalActive);
     } else {
@@ -238,5 +222,7 @@ ComposedDrawing* CraneAnimation::crane() const {
 IDrawing* CraneAnimation::heldWagonDrawing() const { return screen.findDrawing(puzzle().heldWagon().name()); }
 
 const Puzzle& CraneAnimation::puzzle() const { return context.getPuzzle(); }
+
+const YardPlaces& CraneAnimation::places() const { return YardPlaces::forTrain(puzzle().getWagonCount()); }
 
 }  // namespace kelvo

@@ -12,6 +12,7 @@ class IContext;
 class IDrawing;
 class Puzzle;
 class Screen;
+class YardPlaces;
 
 // The crane and the wagons of the play screen, moved frame by frame through
 // the command under way in the puzzle's yard. When a movement reaches its
@@ -52,6 +53,7 @@ private:
     ComposedDrawing* crane() const;
     IDrawing* heldWagonDrawing() const;
     const Puzzle& puzzle() const;
+    const YardPlaces& places() const;
 
     Screen& screen;
     IContext& context;

@@ -9,6 +9,7 @@
 #include "draw/Drawing.h"
 #include "draw/DrawingFlag.h"
 #include "draw/Painter.h"
+#include "play/YardPlaces.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/ShortestSolution.h"
 #include "puzzle/StackConflict.h"
@@ -173,7 +174,7 @@ void PlayScreen::showWhy() {
     if (const std::optional<StackConflict> conflict = StackConflict::find(wanted)) {
         hideShowWhy();
         whyText = conflict->sentence();
-        marks.show(conflict->wagons());
+        marks.show(YardPlaces::forTrain(puzzle.getWagonCount()), conflict->wagons());
         return;
     }
     // An order without such three wagons can always be formed.

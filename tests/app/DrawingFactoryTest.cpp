@@ -132,7 +132,7 @@ TEST_F(DrawingFactoryTest, EveryPictureOfTheLayoutIsATextureFilteredOnlyWhileThe
             ASSERT_TRUE(al_resize_display(display, window.width, window.height));
         }
         frame();
-        for (const LayoutRow& row : startLayout(5)) {
+        for (const LayoutRow& row : startLayout()) {
             auto* picture = dynamic_cast<Drawing*>(drawing(row.name));
             ASSERT_NE(picture, nullptr) << row.name;
             ALLEGRO_BITMAP* bitmap = picture->getBitmap();

@@ -93,7 +93,7 @@ protected:
         al_init_image_addon();
         al_init_ttf_addon();
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-        for (const LayoutRow& row : startLayout(wagonCount)) {
+        for (const LayoutRow& row : startLayout()) {
             const std::string key = row.assetKey.empty() ? row.name : row.assetKey;
             const char* path = assetPath(key);
             pictures()[row.name] = path ? al_load_bitmap(path) : nullptr;
@@ -129,7 +129,7 @@ protected:
     }
 
     static const LayoutRow& row(const std::string& name) {
-        static const std::vector<LayoutRow> rows = startLayout(wagonCount);
+        static const std::vector<LayoutRow> rows = startLayout();
         for (const LayoutRow& r : rows) {
             if (r.name == name) {
                 return r;

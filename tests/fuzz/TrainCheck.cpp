@@ -6,6 +6,7 @@
 #include "app/Layout.h"
 #include "draw/ComposedDrawing.h"
 #include "play/PlayScreen.h"
+#include "play/YardPlaces.h"
 #include "screens/ScreenId.h"
 
 namespace kelvo::test {
@@ -34,6 +35,9 @@ int firstAtOrPast(int limit, int gridPoint) {
     int value = limit - gridOffset(limit) + gridOffset(gridPoint);
     return value < limit ? value + step : value;
 }
+
+// The fuzzer plays the classic's train.
+Point wagonStart(int index) { return YardPlaces::forTrain(5).wagonStart(index); }
 
 const Point track = wagonStart(0);
 // A wagon rolls in until it has passed the limit; it is hooked there.

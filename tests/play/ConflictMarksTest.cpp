@@ -5,6 +5,7 @@
 
 #include "draw/IDrawing.h"
 #include "play/ConflictMarks.h"
+#include "play/YardPlaces.h"
 #include "screens/ScreenId.h"
 #include "support/PlayScene.h"
 #include "support/TestContext.h"
@@ -43,7 +44,7 @@ protected:
 
 TEST_F(ConflictMarksTest, EachMarkStandsOverItsPlateAndItsWagonAndFollowsTheWagonAlone) {
     const std::vector<std::int32_t> three = {4, 1, 3};
-    marks.show(three);
+    marks.show(YardPlaces::forTrain(5), three);
     const Point plateOffset = apart(drawing("tn4")->getPosition(), plateMark(0)->getPosition());
     const Point wagonOffset = apart(drawing("wagon3")->getPosition(), wagonMark(0)->getPosition());
     for (std::size_t mark = 0; mark < three.size(); ++mark) {
@@ -66,7 +67,7 @@ TEST_F(ConflictMarksTest, EachMarkStandsOverItsPlateAndItsWagonAndFollowsTheWago
 }
 
 TEST_F(ConflictMarksTest, HiddenMarksStayHiddenAndStillWhateverTheWagonsDo) {
-    marks.show({5, 2, 4});
+    marks.show(YardPlaces::forTrain(5), {5, 2, 4});
     marks.hide();
     const Point before = wagonMark(1)->getPosition();
     drawing("wagon1")->moveBy(Point(10, 10));

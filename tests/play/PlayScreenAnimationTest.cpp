@@ -165,7 +165,7 @@ TEST(PlayScreenAnimation, LoweringAtTheTrackStationWithNothingHeldChangesNeither
         EXPECT_EQ(after.drawings.at(name).flags, was.flags) << name;
         EXPECT_EQ(after.drawings.at(name).visible, was.visible) << name;
     }
-    EXPECT_EQ(scene.positionOf("wagon0"), wagonStart(0));
+    EXPECT_EQ(scene.positionOf("wagon0"), scene.places().wagonStart(0));
 
     // Lowering the lowered crane once more only ends again.
     ASSERT_TRUE(scene.press(Down));

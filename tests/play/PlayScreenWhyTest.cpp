@@ -109,7 +109,7 @@ TEST_F(PlayScreenWhyTest, EveryFormableOrderIsFormedAgainInTheFewestMovesAndTheG
         EXPECT_TRUE(scene.screen->isReplaying());
         EXPECT_FALSE(scene.visible("cincorrectAnswer")) << "the scene is back at the game's start";
         EXPECT_FALSE(scene.visible("showWhyF"));
-        EXPECT_EQ(scene.positionOf("wagon0"), wagonStart(0));
+        EXPECT_EQ(scene.positionOf("wagon0"), scene.places().wagonStart(0));
         watchReplay();
 
         EXPECT_TRUE(scene.puzzle().replayFormed());

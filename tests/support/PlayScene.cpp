@@ -105,8 +105,8 @@ ALLEGRO_BITMAP* loadPicture(const std::string& assetKey) {
     return copy;
 }
 
-PlayScene::PlayScene() {
-    const std::vector<LayoutRow> rows = startLayout(wagonCount);
+PlayScene::PlayScene(int trainLength) : train(YardPlaces::forTrain(trainLength)) {
+    const std::vector<LayoutRow> rows = startLayout();
     for (const LayoutRow& row : rows) {
         if (neededByPlayScreen(row, rows)) {
             const std::string key = row.assetKey.empty() ? row.name : row.assetKey;
@@ -133,8 +133,8 @@ PlayScene::PlayScene() {
 }
 
 void PlayScene::resetDrawings() {
-    for (int i = 0; i < wagonCount; ++i) {
-        restore(context.getDrawing("wagon" + std::to_string(i)), wagonStart(i), wagonStartFlags, true);
+    for (int i = 0; i < trainLength(); ++i) {
+        restore(context.getDrawing(train.wagonName(i)), train.wagonStart(i), wagonStartFlags, true);
     }
     restore(context.getDrawing("craneGreenComp"), craneImageStart, craneImageFlags, false);
     restore(context.getDrawing("craneRedComp"), craneImageStart, craneImageFlags, false);
@@ -142,14 +142,39 @@ void PlayScene::resetDrawings() {
 }
 
 void PlayScene::startGame() {
+    addTrain();
+    context.puzzle.startGame();
+    layPlates();
+}
+
+void PlayScene::startGame(const std::vector<std::int32_t>& order) {
+    addTrain();
+    context.puzzle.startGame(order);
+    layPlates();
+}
+
+void PlayScene::addTrain() {
     Puzzle& game = context.puzzle;
-    game.prepare();
-    for (int i = 0; i < wagonCount; ++i) {
-        const std::string name = "wagon" + std::to_string(i);
+    game.prepare(trainLength());
+    for (int i = 0; i < trainLength(); ++i) {
+        const std::string name = train.wagonName(i);
         game.addWagon(Wagon(i + 1, name));
         drawing(name)->setVisible(true);
     }
-    game.startGame();
+}
+
+void PlayScene::layPlates() {
+    for (const YardPlaces* other : levelTrains()) {
+        for (int number = 1; number <= other->wagonCount(); ++number) {
+            drawing(other->plateName(number))->setVisible(false);
+        }
+    }
+    const std::vector<std::int32_t>& wanted = context.puzzle.wantedOrder();
+    for (std::size_t j = 0; j < wanted.size(); ++j) {
+        IDrawing* plate = drawing(train.plateName(wanted[j]));
+        plate->setPosition(train.plate(static_cast<int>(j) + 1));
+        plate->setVisible(true);
+    }
 }
 
 void PlayScene::leaveToMenu() {
@@ -206,7 +231,7 @@ void PlayScene::deliverNextWagon() { perform({ALLEGRO_KEY_A, ALLEGRO_KEY_D}); }
 
 std::vector<int> PlayScene::wantedOrder() {
     std::vector<int> order;
-    for (int i = 0; i < wagonCount; ++i) {
+    for (int i = 0; i < trainLength(); ++i) {
         order.push_back(context.puzzle.outgoingList().at(i).number());
     }
     return order;

@@ -10,6 +10,7 @@
 #include "draw/ComposedDrawing.h"
 #include "draw/IDrawing.h"
 #include "play/PlayScreen.h"
+#include "play/YardPlaces.h"
 #include "puzzle/Puzzle.h"
 #include "support/TestContext.h"
 
@@ -60,19 +61,27 @@ std::string differences(const PlayState& before, const PlayState& after);
 
 // The play screen as start-up lays it out, with the real pictures of
 // "data.dat" and the real layout table, after the reset that showing the
-// menu applies. The context owns the drawings and the screen.
+// menu applies, for a train of the given length (the classic's five unless
+// said). The context owns the drawings and the screen.
 class PlayScene {
 public:
     static constexpr int wagonCount = 5;
 
-    PlayScene();
+    explicit PlayScene(int trainLength = wagonCount);
+
+    int trainLength() const { return train.wagonCount(); }
+    // Where the train's wagons, plates and marks stand, and their drawings.
+    const YardPlaces& places() const { return train; }
 
     // The reset of the play drawings that showing the menu applies: wagons
     // back in the incoming train, crane images hidden at rest, the crane
     // raised over the track.
     void resetDrawings();
-    // What the new-game set-up and the start sequence do to the puzzle.
+    // What the new-game set-up and the start sequence do to the puzzle, and
+    // the plates laid out as the set-up lays them; with an order, the game
+    // wants that one.
     void startGame();
+    void startGame(const std::vector<std::int32_t>& order);
     // Leaving the play screen for the menu, as Escape or the back button does.
     void leaveToMenu();
 
@@ -115,6 +124,12 @@ public:
 
     TestContext context;
     PlayScreen* screen = nullptr;
+
+private:
+    void addTrain();
+    void layPlates();
+
+    const YardPlaces& train;
 };
 
 // A window-sized memory picture that is the drawing target while it lives,
