@@ -16,6 +16,7 @@
 #include "app/ScreenSwitch.h"
 #include "app/WindowSettings.h"
 #include "draw/FrameRecord.h"
+#include "play/CraneAnimation.h"
 #include "records/RecordsFile.h"
 #include "screens/IContext.h"
 
@@ -31,7 +32,8 @@ class IClock;
 // act on only through the context.
 class KelvoGUI final : public IContext, private GameSession::Stage {
 public:
-    static constexpr double frameRate = 120.0;
+    // The drawing timer ticks once for every step of the play screen's animation.
+    static constexpr double frameRate = CraneAnimation::stepsPerSecond;
     // A frame held up longer than this (a stalled machine, a laptop woken
     // from sleep) catches up on this many steps, about 0.1 s of them, and
     // drops the rest, so that nothing leaps across the scene.

@@ -23,8 +23,10 @@ class YardPlaces;
 // is over.
 class CraneAnimation {
 public:
-    // Every movement moves its drawing this many pixels per frame.
+    // Every movement moves its drawing this many pixels per frame,
     static constexpr int moveStep = 5;
+    // and the game takes this many steps a second, whatever the screen draws.
+    static constexpr double stepsPerSecond = 120.0;
 
     CraneAnimation(Screen& screen, IContext& context);
 

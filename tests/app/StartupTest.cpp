@@ -24,7 +24,7 @@ using test::GameFixture;
 using StartupTest = GameFixture;
 
 TEST_F(StartupTest, RegistersEveryDrawingOfTheLayoutAndTheCrane) {
-    EXPECT_EQ(gui.getDrawings().count(), 70u);
+    EXPECT_EQ(gui.getDrawings().count(), 90u);
     EXPECT_EQ(gui.getExitCode(), 0);
 }
 
@@ -43,7 +43,10 @@ TEST_F(StartupTest, PlacesExactlyTheLayoutsDrawingsOnEachScreen) {
           "craneGreenComp", "craneRedComp", "impossibleF", "light1F", "light1N", "light2F", "light2N", "loco",
           "platform", "showWhyF", "soundF", "soundN", "station", "tn1", "tn2", "tn3", "tn4", "tn5", "wagon", "wagon0",
           "wagon1", "wagon2", "wagon3", "wagon4", "zback", "zmarkPlate0", "zmarkPlate1", "zmarkPlate2",
-          "zmarkWagon0", "zmarkWagon1", "zmarkWagon2"}},
+          "zmarkWagon0", "zmarkWagon1", "zmarkWagon2", "tnSmall1", "tnSmall2", "tnSmall3", "tnSmall4", "tnSmall5",
+          "tnSmall6", "tnSmall7", "wagonSmall0", "wagonSmall1", "wagonSmall2", "wagonSmall3", "wagonSmall4",
+          "wagonSmall5", "wagonSmall6", "zmarkPlateSmall0", "zmarkPlateSmall1", "zmarkPlateSmall2",
+          "zmarkWagonSmall0", "zmarkWagonSmall1", "zmarkWagonSmall2"}},
         {aboutScreen, {"aaabackgroundMenu", "aboutInfo", "soundF", "soundFLit", "soundN", "soundNLit", "zback", "zbackLit"}},
         {transitionScreen, {"aaabackgroundF"}},
         {howToPlayScreen,
@@ -135,10 +138,18 @@ TEST_F(StartupTest, GivesEveryDrawingItsPlaceVisibilityAndFlags) {
         // Every game lays the plates out anew, so where they start does not matter.
         table.push_back({"tn" + std::to_string(i + 1), 0, 0, true, 0, false});
     }
+    // The short wagons of the longer trains wait 65 apart, left of the long
+    // ones' place; they and their plates stay hidden until such a game.
+    for (int i = 0; i < 7; ++i) {
+        table.push_back({"wagonSmall" + std::to_string(i), 398 - 65 * i, 517, false, 0x3c00});
+        table.push_back({"tnSmall" + std::to_string(i + 1), 0, 0, false, 0, false});
+    }
     // The marks are placed over their plates and wagons when they show.
     for (int i = 0; i < 3; ++i) {
-        table.push_back({"zmarkPlate" + std::to_string(i), 0, 0, false, 0, false});
-        table.push_back({"zmarkWagon" + std::to_string(i), 0, 0, false, 0, false});
+        for (const std::string size : {"", "Small"}) {
+            table.push_back({"zmarkPlate" + size + std::to_string(i), 0, 0, false, 0, false});
+            table.push_back({"zmarkWagon" + size + std::to_string(i), 0, 0, false, 0, false});
+        }
     }
     ASSERT_EQ(table.size(), gui.getDrawings().count());
 
@@ -254,7 +265,7 @@ TEST_F(StartupTest, StartsAgainInTheSameProcessAfterAShutdown) {
 
     KelvoGUI again;
     ASSERT_NO_THROW(test::startQuietly(again, clock));
-    EXPECT_EQ(again.getDrawings().count(), 70u);
+    EXPECT_EQ(again.getDrawings().count(), 90u);
     EXPECT_EQ(again.getCurrentScreen(), again.getScreen(menuScreen));
     EXPECT_TRUE(again.isMusicPlaying());
     EXPECT_NE(again.getFont(), nullptr);
