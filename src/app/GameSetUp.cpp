@@ -7,6 +7,7 @@
 
 #include "app/DrawingFactory.h"
 #include "draw/IDrawing.h"
+#include "puzzle/Dealer.h"
 #include "puzzle/Level.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Wagon.h"
@@ -41,7 +42,7 @@ void GameSetUp::deal(const Level& level) {
             wagon->setVisible(true);
         }
     }
-    puzzle.startGame();
+    dealer.deal(level, puzzle);
 
     const int count = puzzle.getWagonCount();
     const std::vector<std::int32_t>& wanted = puzzle.wantedOrder();
