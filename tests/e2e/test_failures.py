@@ -75,11 +75,11 @@ FAILING_CALLS = [
     ("al_load_sample", 6, b"failed to load audio clip sample!\n", 5, made(**BEFORE_AUDIO, samples=5)),
     ("al_init_image_addon", 1, b"failed to initialize image addon!", 2, made(**BEFORE_PICTURES)),
     ("al_load_bitmap", 1, b"failed to load aaabackgroundMenu image", 2, made(**BEFORE_PICTURES)),
-    ("al_load_bitmap", 33, b"failed to load wagon0 image", 2, made(**BEFORE_PICTURES, bitmaps=32)),
-    ("al_load_bitmap", 53, b"failed to load zback image", 2, made(**BEFORE_PICTURES, bitmaps=52)),
-    ("al_load_bitmap", 61, b"failed to load bestTimeBadge image", 2, made(**BEFORE_PICTURES, bitmaps=60)),
-    ("al_load_bitmap", 69, b"failed to load zmarkWagon2 image", 2, made(**BEFORE_PICTURES, bitmaps=68)),
-    ("al_create_event_queue", 1, b"failed to create _eventQueue!\n", 1, made(**BEFORE_PICTURES, bitmaps=69)),
+    ("al_load_bitmap", 38, b"failed to load wagon0 image", 2, made(**BEFORE_PICTURES, bitmaps=37)),
+    ("al_load_bitmap", 60, b"failed to load zback image", 2, made(**BEFORE_PICTURES, bitmaps=59)),
+    ("al_load_bitmap", 69, b"failed to load bestTimeBadge image", 2, made(**BEFORE_PICTURES, bitmaps=68)),
+    ("al_load_bitmap", 77, b"failed to load zmarkWagon2 image", 2, made(**BEFORE_PICTURES, bitmaps=76)),
+    ("al_create_event_queue", 1, b"failed to create _eventQueue!\n", 1, made(**BEFORE_PICTURES, bitmaps=77)),
 ]
 
 
