@@ -49,6 +49,8 @@ def main(argv):
     if "pictures" in only:
         import pictures
         files = pictures.write_all(DATA)
+        import levels
+        files.update(levels.write_all(DATA))
         print("pictures: %d files" % len(files))
     if "sounds" in only:
         import sounds

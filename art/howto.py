@@ -1,8 +1,9 @@
-"""The how-to-play strip: five pages of 1200 x 550 side by side."""
+"""The how-to-play strip: six pages of 1200 x 550 side by side."""
 
 from PIL import Image
 
 from common import Canvas, shade
+import levels
 import orders
 import pictures
 import scenery as sc
@@ -255,7 +256,44 @@ def page_menus(v):
            spacing=0.33, align="left")
 
 
-PAGES = (page_goal, page_controls, page_stack, page_impossible, page_menus)
+def page_levels(v):
+    frame(v, 6, "Levels")
+    lines(v, 150, 192, [
+        "Choose the level on the menu with the arrows beside its name, or with Left",
+        "and Right while its board is highlighted. Each level keeps its own records.",
+    ], size=19)
+    # the levels as the game's table has them
+    table = levels.read()
+    columns = ((150, "level"), (380, "wagons"), (480, "clock"), (580, "orders dealt"),
+               (800, "the deal"))
+    top = 262
+    for x, heading in columns:
+        v.text(x, top, heading, 16, BLUE_TEXT, anchor="lm")
+    for i, level in enumerate(table):
+        y = top + 34 + 36 * i
+        if i % 2 == 0:
+            v.rrect(138, y - 16, 1068, y + 16, 8, "#f5eedd")
+        dealt, formable = levels.dealt_orders(level)
+        if level["deal"] == "cycle":
+            deal = "no wagon keeps its place"
+        else:
+            deal = "one in two can be formed"
+        share = "%d, %d formable" % (dealt, formable)
+        row = ((150, level["name"], 19, sp.RECORD_INK), (380, str(level["wagons"]), 19, INK),
+               (480, levels.clock_text(level["clock"]), 19, INK), (580, share, 16, INK),
+               (800, deal, 16, INK))
+        for x, text, size, colour in row:
+            v.text(x, y, text, size, colour, anchor="lm")
+    # what the deal means for a guess
+    y = top + 34 + 36 * (len(table) - 1) + 30
+    v.rrect(138, y, 1068, y + 62, 14, "#eef6ff", "#b9d3ef", 2)
+    lines(v, 603, y + 12, [
+        "In the classic only a few orders can be formed. In the other levels a guess",
+        "of \u201cImpossible!\u201d is right half the time: look before you call.",
+    ], size=17, gap=1.3, colour=INK, anchor="ma")
+
+
+PAGES = (page_goal, page_controls, page_stack, page_impossible, page_menus, page_levels)
 
 
 def page(i):

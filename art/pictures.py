@@ -320,7 +320,10 @@ def write_all(data):
     put(st, "rightLit.png", sprite(lit, lit, lambda v: sp.arrow_button(v, True, hot=True)))
     put(mv, "sliderNodeF.png", sprite(20, 26, lambda v: sp.marker(v, False)))
     put(mv, "sliderNodeN.png", sprite(20, 26, lambda v: sp.marker(v, True)))
-    put(st, "sliderSeparator.png", sprite(300, 4, separator))
+    import howto
+    gaps = len(howto.PAGES) - 1
+    put(st, "sliderSeparator.png", sprite(MARKER_SPACING * (gaps - 1) + 39, 4,
+                                          lambda v: separator(v, gaps)))
     put(st, "howPlayBig.png", sprite(426, 84, lambda v: sp.title_ribbon(v, 426, 84,
                                                                         "How to play")))
     for name, (text, good, x) in VERDICTS.items():
@@ -359,7 +362,6 @@ def write_all(data):
 
     # window icon and the long how-to-play strip
     put(sy, "icon.png", sprite(ICON_UNITS, ICON_UNITS, icon))
-    import howto
     put(mv, "howPlayFull.png", howto.strip())
     import about
     path = os.path.join(sy, "aboutInfo.jpg")
@@ -369,11 +371,14 @@ def write_all(data):
     return out
 
 
-def separator(v):
-    """Dots in the gaps between the five page markers (the markers
-    themselves stay clear: this picture is drawn over them)."""
-    for g in range(4):
-        x0 = 87 * g
+MARKER_SPACING = 87
+
+
+def separator(v, gaps):
+    """Dots in the gaps between the page markers (the markers themselves
+    stay clear: this picture is drawn over them)."""
+    for g in range(gaps):
+        x0 = MARKER_SPACING * g
         for i in range(6):
             v.circle(x0 + 3.5 + i * 6.4, 2, 1.6, (255, 255, 255, 230))
 

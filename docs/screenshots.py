@@ -104,6 +104,7 @@ def menu(game, folder):
     game.point_at(*AWAY)
     game.key("Tab")
     game.key("Tab")
+    game.key("Tab")
     if not game.wait_to_show("howToPlayN"):
         raise AssertionError("Tab never reached How to play")
     save(game, folder, "screenshot-menu-keyboard.png")
@@ -116,10 +117,10 @@ def menu(game, folder):
 
 def how_to_play(game, folder):
     game.click_on("howToPlayF", until=lambda shot: harness.shown_page(shot) == 0)
-    for page in range(1, 6):
+    for page in range(1, 7):
         game.point_at(*AWAY)
         save(game, folder, "screenshot-how-to-play-%d.png" % page)
-        if page < 5:
+        if page < 6:
             game.click_on("right", until=lambda shot: harness.shown_page(shot) == page)
     back_to_menu(game)
 

@@ -26,10 +26,12 @@ constexpr int noStartSequence = 12;
 void GameSession::begin() {
     context.setMusic(gameMusic);
     context.playSound(startSound);
-    setUp.deal(level());
+    dealt = chosen;
+    setUp.deal(*dealt);
+    gameClock = GameClock(*dealt);
     current = Phase::Starting;
     step = firstStartStep;
-    shown = GameClock::gameSeconds;
+    shown = gameClock.gameSeconds();
     newBestTime = false;
     stage.showDuringStart(transitionScreen);
 }
@@ -215,7 +217,7 @@ void GameSession::leave() {
 }
 
 void GameSession::record(GameClock::Moment now) {
-    const GameResult result{game.getOutcome(), gameClock.tenthsPlayed(now)};
+    const GameResult result{game.getOutcome(), gameClock.tenthsPlayed(now), dealt};
     // A new best time is one no copy of the game running beside this one
     // has beaten either.
     takeInOtherCopiesGames();

@@ -8,6 +8,7 @@
 
 #include "app/GameSetUp.h"
 #include "puzzle/CraneCommand.h"
+#include "puzzle/Dealer.h"
 #include "puzzle/GameClock.h"
 #include "puzzle/Level.h"
 #include "puzzle/Puzzle.h"
@@ -56,11 +57,13 @@ public:
     };
 
     GameSession(IContext& context, Stage& stage, DrawingFactory& drawings)
-        : context(context), stage(stage), setUp(context, drawings, game) {}
+        : context(context), stage(stage), setUp(context, drawings, game, dealer) {}
 
     void setClock(IClock* source) { clock = source; }
-    // The second that seeds each deal's wanted order.
+    // The second that seeds each classic deal's wanted order.
     void setDealClock(Puzzle::Clock source) { game.setClock(source); }
+    // The seed of the other levels' deals, which is otherwise drawn once per run.
+    void seedDeals(std::uint32_t seed) { dealer = Dealer(seed); }
     void setPauseOnFocusLoss(bool pause) { pauseOnFocusLoss = pause; }
     bool pausesOnFocusLoss() const { return pauseOnFocusLoss; }
     // The records of earlier runs, and the file each finished game is
@@ -94,8 +97,8 @@ public:
     bool inStartSequence() const;
     // The start sequence's step, 1 to 11 while it runs and 12 otherwise.
     int startStep() const;
-    // What the window's clock shows: 60 until the clock runs, then the whole
-    // seconds left as the loop last looked.
+    // What the window's clock shows: the level's whole clock until it runs,
+    // then the whole seconds left as the loop last looked.
     std::int32_t secondsShown() const { return shown; }
     // The play time of the game whose clock runs or ran; none before that.
     GameClock::Span played() const;
@@ -114,7 +117,7 @@ public:
     void beginReplay() { game.beginReplay(); }
     // Every finished game, this run's and the earlier ones.
     const Records& records() const { return kept; }
-    // The last game formed its order faster than any before it.
+    // The last game formed its order faster than any before it in its level.
     bool isNewBestTime() const { return newBestTime; }
 
 private:
@@ -128,7 +131,10 @@ private:
     IContext& context;
     Stage& stage;
     Puzzle game;
-    const Level* chosen = &allLevels().front();
+    const Level* chosen = &classicLevel();
+    // The level of the game set out last, which it is recorded in.
+    const Level* dealt = &classicLevel();
+    Dealer dealer;
     GameSetUp setUp;
     IClock* clock = nullptr;
     Records kept;
@@ -141,7 +147,7 @@ private:
     Phase current = Phase::NoGame;
     int step = 0;
     GameClock gameClock;
-    std::int32_t shown = GameClock::gameSeconds;
+    std::int32_t shown = gameClock.gameSeconds();
 };
 
 }  // namespace kelvo

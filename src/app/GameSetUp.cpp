@@ -9,6 +9,7 @@
 #include "app/Layout.h"
 #include "draw/IDrawing.h"
 #include "play/YardPlaces.h"
+#include "puzzle/Dealer.h"
 #include "puzzle/Level.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/Wagon.h"
@@ -35,7 +36,7 @@ void GameSetUp::deal(const Level& level) {
             wagon->setVisible(true);
         }
     }
-    puzzle.startGame();
+    dealer.deal(level, puzzle);
 
     // The plates stand on the station, the first wanted wagon's at the right.
     for (const YardPlaces* other : levelTrains()) {

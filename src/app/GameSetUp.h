@@ -2,6 +2,7 @@
 
 namespace kelvo {
 
+class Dealer;
 class DrawingFactory;
 class IContext;
 struct Level;
@@ -12,8 +13,8 @@ class Puzzle;
 // on the play screen, and the number plates laid out in the wanted order.
 class GameSetUp {
 public:
-    GameSetUp(IContext& context, DrawingFactory& drawings, Puzzle& puzzle)
-        : context(context), drawings(drawings), puzzle(puzzle) {}
+    GameSetUp(IContext& context, DrawingFactory& drawings, Puzzle& puzzle, Dealer& dealer)
+        : context(context), drawings(drawings), puzzle(puzzle), dealer(dealer) {}
 
     // A game of the level: its train, and its wanted order as the level deals it.
     void deal(const Level& level);
@@ -22,6 +23,7 @@ private:
     IContext& context;
     DrawingFactory& drawings;
     Puzzle& puzzle;
+    Dealer& dealer;
 };
 
 }  // namespace kelvo

@@ -70,11 +70,14 @@ public:
     void setWindowSettings(const WindowSettings& settings) {
         window.setSettings(settings);
         session.setPauseOnFocusLoss(settings.pauseOnFocusLoss);
+        session.chooseLevel(*settings.level);
     }
-    // The window as it is now: its size when last in a window, and whether it is fullscreen.
+    // The window as it is now: its size when last in a window, and whether
+    // it is fullscreen; and the level chosen last.
     WindowSettings getWindowSettings() const {
         WindowSettings settings = window.getSettings();
         settings.pauseOnFocusLoss = session.pausesOnFocusLoss();
+        settings.level = &session.level();
         return settings;
     }
     void toggleFullscreen() { window.toggleFullscreen(); }
@@ -87,6 +90,8 @@ public:
     // The second that seeds each deal's wanted order: the wall clock's,
     // unless a test fixes it to deal a chosen order.
     void setDealClock(Puzzle::Clock source) { session.setDealClock(source); }
+    // The seed of the other levels' deals, drawn once per run unless a test sets it.
+    void seedDeals(std::uint32_t seed) { session.seedDeals(seed); }
     // The time games are played by: the steady clock and the play timer,
     // unless a test keeps the time itself. Set before init.
     void setClock(IClock* source) {

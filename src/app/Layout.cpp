@@ -5,6 +5,7 @@
 
 #include "draw/DrawingFlag.h"
 #include "puzzle/Level.h"
+#include "screens/HowToPlayScreen.h"
 #include "screens/ScreenId.h"
 
 namespace kelvo {
@@ -14,6 +15,12 @@ const char* const craneBuiltAfter = "craneRedComp";
 namespace {
 
 constexpr int scenery = sceneryBit;
+
+// The how-to-play page markers stand 87 pixels apart, centred under the
+// window, with the dots of the separator in the gaps between them.
+constexpr int markerSpacing = 87;
+constexpr int firstMarkerX = 410 + markerSpacing * (5 - HowToPlayScreen::pages) / 2;
+constexpr int separatorX = firstMarkerX + 34;
 constexpr int buttonAt = flagSwapOnHover;
 
 const std::vector<Placement> onNoScreen = {};
@@ -53,6 +60,13 @@ std::vector<LayoutRow> startLayout() {
         {"icon", "", 0, 0, 0, true, onNoScreen},
         {"startF", "", 405, 263, buttonAt, true, {{menuScreen, true}}},
         {"startN", "", 399, 257, flagStartGame | flagSwapOnLeave, true, onNoScreen},
+        // The level's board stands in the sky over the menu's crane, left of
+        // the title; the menu writes the level's name and clock on it.
+        {"levelBoard", "", 28, 146, 0, true, {{menuScreen, true}}},
+        {"levelPreviousF", "", 38, 161, buttonAt, true, {{menuScreen, true}}},
+        {"levelPreviousN", "", 35, 158, flagPreviousLevel | flagSwapOnLeave, true, onNoScreen},
+        {"levelNextF", "", 294, 161, buttonAt, true, {{menuScreen, true}}},
+        {"levelNextN", "", 291, 158, flagNextLevel | flagSwapOnLeave, true, onNoScreen},
         {"howToPlayF", "", 432, 355, buttonAt, true, {{menuScreen, true}}},
         {"howToPlayN", "", 426, 350, flagShowHowToPlay | flagSwapOnLeave, true, onNoScreen},
         {"howPlayFull", "", 0, 0, 0, true, {{howToPlayScreen, true}}},
@@ -64,7 +78,7 @@ std::vector<LayoutRow> startLayout() {
          {{menuScreen, true}, {playScreen, true}, {aboutScreen, true}, {howToPlayScreen, true}}},
         {"soundF", "", 1150, 10, flagToggleSound, true,
          {{menuScreen, false}, {playScreen, false}, {aboutScreen, false}, {howToPlayScreen, false}}},
-        {"sliderSeparator", "", 444, 565, 0, true, {{howToPlayScreen, true}}},
+        {"sliderSeparator", "", separatorX, 565, 0, true, {{howToPlayScreen, true}}},
         {"zhowPlayBig", "", 387, 20, 0, true, {{howToPlayScreen, true}}},
         {"correctAnswer", "", 331, 222, 0, true, {{playScreen, false}}},
         {"cincorrectAnswer", "", 278, 222, 0, true, {{playScreen, false}}},
@@ -101,10 +115,11 @@ std::vector<LayoutRow> startLayout() {
         }
     }
 
-    // The how-to-play page markers share two pictures; the first page is current.
-    for (int i = 0; i < 5; ++i) {
+    // The how-to-play page markers share two pictures; the first page is
+    // current.
+    for (int i = 0; i < HowToPlayScreen::pages; ++i) {
         const std::string marker = "sliderNode" + std::to_string(i);
-        const int x = 410 + 87 * i;
+        const int x = firstMarkerX + markerSpacing * i;
         rows.push_back({marker + "N", "sliderNodeN", x, 553, 0, i == 0, {{howToPlayScreen, i == 0}}});
         rows.push_back({marker + "F", "sliderNodeF", x, 553, 0, true, {{howToPlayScreen, true}}});
     }
@@ -121,6 +136,7 @@ std::vector<LayoutRow> startLayout() {
         {"zbackLit", "", 14, 4, 0, true, {{aboutScreen, false}, {howToPlayScreen, false}}},
         {"soundNLit", "", 1144, 4, 0, true, {{menuScreen, false}, {aboutScreen, false}, {howToPlayScreen, false}}},
         {"soundFLit", "", 1144, 4, 0, true, {{menuScreen, false}, {aboutScreen, false}, {howToPlayScreen, false}}},
+        {"levelBoardLit", "", 22, 140, 0, true, {{menuScreen, false}}},
         {"leftLit", "", 17, 256, 0, true, {{howToPlayScreen, false}}},
         {"rightLit", "", 1124, 256, 0, true, {{howToPlayScreen, false}}},
         // The play screen shows the card alone while a game is paused.

@@ -12,6 +12,8 @@ namespace kelvo {
 namespace {
 
 const char* const fileName = "/movra/settings.conf";
+// Written as the game first wrote it, long before it kept the level: a
+// heading of another wording would be kept as the player's own line.
 const std::string heading = "# Movra remembers its window here, and whether a game pauses when it loses the focus.";
 // A settings file is a few lines; anything longer is not one.
 constexpr std::size_t maxFileSize = 65536;
@@ -62,12 +64,34 @@ struct YesOrNo {
     std::string written(const WindowSettings& settings) const { return settings.*value ? "yes" : "no"; }
 };
 
+// A level's key, as the records file keeps it too.
+struct LevelKey {
+    const Level* WindowSettings::*value;
+
+    std::string accepted() const {
+        std::string keys;
+        for (const Level& level : allLevels()) {
+            keys += (keys.empty() ? "" : ", ") + std::string(level.key);
+        }
+        return "one of " + keys;
+    }
+    bool take(const std::string& text, WindowSettings& settings) const {
+        const Level* level = levelByKey(text);
+        if (!level) {
+            return false;
+        }
+        settings.*value = level;
+        return true;
+    }
+    std::string written(const WindowSettings& settings) const { return (settings.*value)->key; }
+};
+
 // One of the game's own keys: the values it accepts and where the settings
 // hold it, which gives its default, the value the settings start with, and
 // how it is written.
 struct Key {
     const char* name;
-    std::variant<WholeNumber, YesOrNo> rule;
+    std::variant<WholeNumber, YesOrNo, LevelKey> rule;
 
     std::string accepted() const {
         return std::visit([](const auto& kind) { return kind.accepted(); }, rule);
@@ -86,6 +110,7 @@ const Key keys[] = {
     {"height", WholeNumber{&WindowSettings::height, SettingsFile::minHeight, SettingsFile::maxSide}},
     {"fullscreen", YesOrNo{&WindowSettings::fullscreen}},
     {"pause-on-focus-loss", YesOrNo{&WindowSettings::pauseOnFocusLoss}},
+    {"level", LevelKey{&WindowSettings::level}},
 };
 
 const Key* keyNamed(const std::string& name) {

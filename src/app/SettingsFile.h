@@ -13,7 +13,7 @@ namespace kelvo {
 
 // The small file that remembers the window between runs, as lines of
 // key=value: width, height, fullscreen and pause-on-focus-loss (yes or
-// no); "#" starts a comment.
+// no), and level (a level's key); "#" starts a comment.
 // Reading never stops the game, and takes the file key by key: a missing
 // file is a first run and gives the defaults quietly; a value not
 // understood gives its key's default with one line on the complaint stream.

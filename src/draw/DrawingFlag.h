@@ -27,6 +27,9 @@ enum DrawingFlag : int {
     // After a verdict: the fewest moves that form the order, or the three
     // wagons that keep it from being formed.
     flagShowWhy = 0x40000,
+    // The menu's arrows beside the level's name.
+    flagPreviousLevel = 0x80000,
+    flagNextLevel = 0x100000,
 };
 
 }  // namespace kelvo

@@ -46,7 +46,7 @@ std::int32_t GameClock::tenthsPlayed(Moment now) const {
 
 std::int32_t GameClock::secondsShown(Moment now) const {
     const auto whole = static_cast<std::int32_t>(std::min(played(now), gameTime) / oneSecond);
-    return gameSeconds - whole;
+    return seconds - whole;
 }
 
 GameClock::Moment GameClock::nextChange(Moment now) const {

@@ -18,6 +18,8 @@ const std::vector<Level>& allLevels() {
     return levels;
 }
 
+const Level& classicLevel() { return allLevels().front(); }
+
 const Level* levelByKey(const std::string& key) {
     for (const Level& level : allLevels()) {
         if (key == level.key) {

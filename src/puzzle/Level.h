@@ -21,6 +21,9 @@ struct Level {
 
 // Every level in the menu's order; the first is the classic, the default.
 const std::vector<Level>& allLevels();
+// The first level, which a new player finds chosen and which every game
+// kept before levels existed was played in.
+const Level& classicLevel();
 // The level kept under this key, or none.
 const Level* levelByKey(const std::string& key);
 

@@ -8,22 +8,15 @@ namespace kelvo {
 
 bool Records::add(const GameResult& game) {
     GameResult kept = game;
-    kept.tenthsPlayed = std::clamp(game.tenthsPlayed, 0, static_cast<int>(GameClock::gameTenths));
+    kept.tenthsPlayed = std::clamp(game.tenthsPlayed, 0, GameClock(*game.level).gameTenths());
     finished.push_back(kept);
-    if (isRightAnswer(kept.outcome)) {
-        ++rightAnswers;
-        ++run;
-        longestRun = std::max(longestRun, run);
-    } else {
-        run = 0;
-    }
-    // Only a formed order is timed against the others: an impossible order
-    // may be called at once, which would make every such call a record.
-    if (kept.outcome != GameOutcome::Formed || (fastest && kept.tenthsPlayed >= *fastest)) {
-        return false;
-    }
-    fastest = kept.tenthsPlayed;
-    return true;
+    return figures[kept.level].add(kept);
+}
+
+const Figures& Records::of(const Level& level) const {
+    static const Figures none;
+    const auto found = figures.find(&level);
+    return found == figures.end() ? none : found->second;
 }
 
 std::string Records::tenthsAsSeconds(int tenths) {

@@ -1,44 +1,34 @@
 #pragma once
 
-#include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "puzzle/GameOutcome.h"
+#include "records/Figures.h"
 
 namespace kelvo {
 
-// Every finished game, oldest first, and the figures the menu shows of them.
-// The figures are kept up to date game by game, so that asking for them
-// costs nothing however long the list grows.
+// Every finished game, oldest first, and the figures the menu shows of each
+// level's games. The figures are kept up to date game by game, so that
+// asking for them costs nothing however long the list grows.
 class Records {
 public:
-    // Appends a game; true when it sets a new best time, that is a formed
-    // order that took fewer tenths than every formed order before it. The
-    // time is brought into the clock's minute, so that every game kept can
+    // Appends a game; true when it sets a new best time in its level. The
+    // time is brought into its level's clock, so that every game kept can
     // be written and read back.
     bool add(const GameResult& game);
 
     const std::vector<GameResult>& games() const { return finished; }
-    // Every game, a game left before its end included.
-    int played() const { return static_cast<int>(finished.size()); }
-    // The right answers: formed orders and impossible orders called impossible.
-    int won() const { return rightAnswers; }
-    // The fewest tenths a formed order took; nothing before the first one.
-    std::optional<int> bestTenths() const { return fastest; }
-    // Right answers in a row up to the latest game; any other ending breaks it.
-    int currentRun() const { return run; }
-    int bestRun() const { return longestRun; }
+    // The figures of the level's games; all naught before its first game.
+    const Figures& of(const Level& level) const;
 
     // A time in tenths as the records file and the board write it: "16.3".
     static std::string tenthsAsSeconds(int tenths);
 
 private:
     std::vector<GameResult> finished;
-    int rightAnswers = 0;
-    std::optional<int> fastest;
-    int run = 0;
-    int longestRun = 0;
+    std::map<const Level*, Figures> figures;
 };
 
 }  // namespace kelvo

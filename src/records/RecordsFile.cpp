@@ -34,26 +34,34 @@ std::string understand(const std::string& line, Records& records) {
         return "is not understood";
     }
     const std::string word = line.substr(0, space);
-    const std::string figure = line.substr(space + 1);
+    // The level's key follows the seconds; a line without one was written
+    // before there were levels, and is a classic game.
+    const auto keySpace = line.find(' ', space + 1);
+    const bool keyed = keySpace != std::string::npos;
+    const std::string figure = line.substr(space + 1, keyed ? keySpace - space - 1 : std::string::npos);
+    const Level* level = keyed ? levelByKey(line.substr(keySpace + 1)) : &classicLevel();
     const auto ending = std::find(std::begin(endings), std::end(endings), word);
-    // Seconds to a tenth, "16.3", or whole seconds, "42".
+    // Seconds to a tenth, "16.3", or, on a line without a level, whole
+    // seconds, "42".
     const auto point = figure.find('.');
     const bool toATenth = point != std::string::npos;
     const std::string whole = figure.substr(0, point);
     const std::string tenth = toATenth ? figure.substr(point + 1) : "0";
-    if (ending == std::end(endings) || !isDigits(whole) || tenth.size() != 1 || !isDigits(tenth)) {
+    if (ending == std::end(endings) || !level || (keyed && !toATenth) || !isDigits(whole) || tenth.size() != 1 ||
+        !isDigits(tenth)) {
         return "is not understood";
     }
-    // The game never writes more than two digits before the point; more
-    // might overflow stoi.
-    const int tenths = whole.size() > 2 ? GameClock::gameTenths + 1 : std::stoi(whole) * 10 + (tenth[0] - '0');
-    if (tenths > GameClock::gameTenths) {
+    const int clockTenths = GameClock(*level).gameTenths();
+    // The game never writes more digits before the point than its longest
+    // clock has; more might overflow stoi.
+    const int tenths = whole.size() > 3 ? clockTenths + 1 : std::stoi(whole) * 10 + (tenth[0] - '0');
+    if (tenths > clockTenths) {
         return "has seconds out of range";
     }
     // The earlier version kept the whole seconds left on the clock; what
     // they leave of the minute is the time the game took.
-    const int tenthsPlayed = toATenth ? tenths : GameClock::gameTenths - tenths;
-    records.add({static_cast<GameOutcome>(ending - std::begin(endings)), tenthsPlayed});
+    const int tenthsPlayed = toATenth ? tenths : clockTenths - tenths;
+    records.add({static_cast<GameOutcome>(ending - std::begin(endings)), tenthsPlayed, level});
     return "";
 }
 
@@ -133,8 +141,11 @@ bool RecordsFile::add(const GameResult& game, std::ostream& complaints) {
         complaints << "movra: " << getPath() << ": " << why << "\n";
         return false;
     };
-    const std::string line =
-        endings[static_cast<std::size_t>(game.outcome)] + (' ' + Records::tenthsAsSeconds(game.tenthsPlayed)) + '\n';
+    // A classic game's line stands as it did before there were levels, so
+    // that a player who keeps to the classic keeps a file every version reads.
+    const std::string level = game.level == &classicLevel() ? "" : std::string(" ") + game.level->key;
+    const std::string line = endings[static_cast<std::size_t>(game.outcome)] +
+                             (' ' + Records::tenthsAsSeconds(game.tenthsPlayed)) + level + '\n';
     const UserFile::Outcome added = file.append(line, heading, maxFileSize, known);
     switch (added.fault) {
         case UserFile::Fault::Nothing:

@@ -11,11 +11,17 @@
 namespace kelvo {
 
 // The file that keeps every finished game between runs: a comment line, then
-// one line per game, oldest first, of how it ended and the seconds it took,
-// to a tenth, as "formed 16.3" or "left 0.0". A whole figure, as "formed 42",
-// is a line the game's earlier version wrote: the seconds left on its clock,
-// read as the time taken to the whole second, so that no game kept then is
-// lost. Lines starting with "#" and empty lines are skipped.
+// one line per game, oldest first, of how it ended, the seconds it took, to
+// a tenth, and its level's key, as "formed 16.3 six" or "left 0.0 seven".
+// A classic game's line has no key, as every line had before there were
+// levels: "formed 16.3" (one that names the key, "formed 16.3 classic", is
+// read as well). A whole figure, as "formed 42", is a line the
+// game's earlier version still wrote: the seconds left on its clock, read as
+// the time taken to the whole second, so that no game kept then is lost.
+// Lines starting with "#" and empty lines are skipped. A line this version
+// does not understand, as a level of a newer version, makes the file one
+// it cannot read: it is kept aside whole, as a damaged file is, and never
+// written over.
 // The file is only ever added to, a line per game as it ends, so that every
 // copy of the game running at once keeps its games in it; each copy reads
 // the others' games when the file has changed. Each complaint is one line on

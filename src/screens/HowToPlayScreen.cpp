@@ -10,7 +10,7 @@ namespace {
 // The picture's x position is the page. Each page has a marker pair
 // "sliderNode<i>N" (current) and "sliderNode<i>F" (other pages).
 constexpr int pageWidth = 1200;
-constexpr int lastPage = 4;
+constexpr int lastPage = HowToPlayScreen::pages - 1;
 const char* const pagesPicture = "howPlayFull";
 const char* const previousArrow = "left";
 const char* const nextArrow = "right";

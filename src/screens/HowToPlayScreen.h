@@ -12,6 +12,9 @@ namespace kelvo {
 // first page.
 class HowToPlayScreen : public Screen {
 public:
+    // The pages of the picture, each one window wide, and their markers.
+    static constexpr int pages = 6;
+
     explicit HowToPlayScreen(IContext* context) : Screen(context) {}
 
     void reset() override;

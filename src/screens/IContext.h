@@ -40,9 +40,9 @@ public:
     virtual Screen* getScreen(int id) = 0;
     // A paused game stands still: no clock, no animation, no moves.
     virtual bool isPaused() const = 0;
-    // The whole seconds the game clock shows, counting down from 60.
+    // The whole seconds the game clock shows, counting down from the level's clock.
     virtual std::int32_t secondsShown() const = 0;
-    // Every finished game, for the menu's board.
+    // Every finished game, for the menu's board of the chosen level's figures.
     virtual const Records& getRecords() const = 0;
     // The last game formed its order faster than any before it.
     virtual bool isNewBestTime() const = 0;

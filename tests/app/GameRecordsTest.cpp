@@ -87,8 +87,8 @@ TEST_F(GameRecordsTest, AFormedOrderFasterThanEverShowsTheBadgeWithTheVerdict) {
         gui.showScreen(menuScreen);
         EXPECT_FALSE(drawing("bestTimeBadge")->isVisible()) << "the badge stays for the next game";
     }
-    EXPECT_EQ(gui.getRecords().bestTenths(), 49);
-    EXPECT_EQ(gui.getRecords().currentRun(), 5);
+    EXPECT_EQ(gui.getRecords().of(classicLevel()).bestTenths(), 49);
+    EXPECT_EQ(gui.getRecords().of(classicLevel()).currentRun(), 5);
 }
 
 // A second copy of the game, running beside this one, adds its games to the
@@ -124,7 +124,7 @@ TEST_F(TwoCopiesTest, TheOtherCopysGamesShowOnTheBoardAtTheNextReturnToTheMenu) 
     gui.showScreen(menuScreen);
     otherCopyFinishes({GameOutcome::Formed, 163});
     otherCopyFinishes({GameOutcome::Left, 40});
-    EXPECT_EQ(gui.getRecords().played(), 1) << "nothing has looked at the file yet";
+    EXPECT_EQ(gui.getRecords().of(classicLevel()).played(), 1) << "nothing has looked at the file yet";
     for (const int page : {aboutScreen, howToPlayScreen}) {
         SCOPED_TRACE(page);
         gui.showScreen(page);
@@ -136,7 +136,7 @@ TEST_F(TwoCopiesTest, TheOtherCopysGamesShowOnTheBoardAtTheNextReturnToTheMenu) 
                                            {GameOutcome::Formed, 163},
                                            {GameOutcome::Left, 40},
                                        }));
-        EXPECT_EQ(gui.getRecords().bestTenths(), 163);
+        EXPECT_EQ(gui.getRecords().of(classicLevel()).bestTenths(), 163);
     }
 }
 
@@ -148,9 +148,9 @@ TEST_F(TwoCopiesTest, ANewBestTimeIsMeasuredAgainstTheOtherCopysGamesToo) {
     formTheOrder();
     frame(2);
     EXPECT_FALSE(shows(playScreen, "bestTimeBadge"));
-    EXPECT_EQ(gui.getRecords().bestTenths(), 30);
+    EXPECT_EQ(gui.getRecords().of(classicLevel()).bestTenths(), 30);
     gui.showScreen(menuScreen);
-    EXPECT_EQ(gui.getRecords().played(), 2);
+    EXPECT_EQ(gui.getRecords().of(classicLevel()).played(), 2);
 
     std::ostringstream complaints;
     const std::optional<Records> file = RecordsFile(path()).read(complaints);

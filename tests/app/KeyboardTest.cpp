@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/HowToPlayScreen.h"
 #include "screens/ScreenId.h"
 #include "support/AppEvents.h"
 #include "support/GameFixture.h"
@@ -32,8 +33,8 @@ protected:
     // The names of the highlights that show on the current screen.
     std::vector<std::string> highlights() {
         std::vector<std::string> shown;
-        for (const char* name : {"startN", "howToPlayN", "aboutN", "soundNLit", "soundFLit", "zbackLit", "leftLit",
-                                 "rightLit"}) {
+        for (const char* name : {"startN", "levelBoardLit", "howToPlayN", "aboutN", "soundNLit", "soundFLit",
+                                 "zbackLit", "leftLit", "rightLit"}) {
             const Screen* current = gui.getCurrentScreen();
             if (current->hasDrawing(name) && current->findDrawing(name)->isVisible()) {
                 shown.emplace_back(name);
@@ -53,10 +54,12 @@ TEST_F(KeyboardTest, TabAndTheArrowsWalkTheMenusButtonsAndShowTheHighlight) {
         const char* highlight;
     };
     const Step walk[] = {
-        {ALLEGRO_KEY_TAB, false, "startF", "startN"},     {ALLEGRO_KEY_TAB, false, "howToPlayF", "howToPlayN"},
-        {ALLEGRO_KEY_DOWN, false, "aboutF", "aboutN"},    {ALLEGRO_KEY_RIGHT, false, "soundN", "soundNLit"},
-        {ALLEGRO_KEY_TAB, false, "startF", "startN"},     {ALLEGRO_KEY_TAB, true, "soundN", "soundNLit"},
-        {ALLEGRO_KEY_UP, false, "aboutF", "aboutN"},      {ALLEGRO_KEY_LEFT, false, "howToPlayF", "howToPlayN"},
+        {ALLEGRO_KEY_TAB, false, "startF", "startN"},       {ALLEGRO_KEY_TAB, false, "levelBoard", "levelBoardLit"},
+        {ALLEGRO_KEY_DOWN, false, "howToPlayF", "howToPlayN"}, {ALLEGRO_KEY_TAB, false, "aboutF", "aboutN"},
+        {ALLEGRO_KEY_RIGHT, false, "soundN", "soundNLit"},  {ALLEGRO_KEY_TAB, false, "startF", "startN"},
+        {ALLEGRO_KEY_TAB, true, "soundN", "soundNLit"},     {ALLEGRO_KEY_UP, false, "aboutF", "aboutN"},
+        {ALLEGRO_KEY_LEFT, false, "howToPlayF", "howToPlayN"}, {ALLEGRO_KEY_UP, false, "levelBoard", "levelBoardLit"},
+        {ALLEGRO_KEY_UP, false, "startF", "startN"},
     };
     for (const Step& step : walk) {
         SCOPED_TRACE(std::string("to ") + step.focus);
@@ -75,6 +78,7 @@ TEST_F(KeyboardTest, EnterAndSpacePressOnlyTheHighlightedButton) {
     keyChar(ALLEGRO_KEY_SPACE);
     EXPECT_TRUE(onScreen(menuScreen)) << "a key pressed a button that showed no highlight";
 
+    tab();
     tab();
     tab();
     keyChar(ALLEGRO_KEY_SPACE);
@@ -124,6 +128,7 @@ TEST_F(KeyboardTest, AMovementInPlaceTakesTheHighlightBackToo) {
     pointAt(600, 300);
     tab();
     tab();
+    tab();
     ASSERT_EQ(highlights(), Names{"howToPlayN"});
     pointAt(600, 300);
     EXPECT_EQ(focused(), "");
@@ -147,28 +152,30 @@ TEST_F(KeyboardTest, AClickOnTheFocusedSoundSwitchTakesTheFocusAlong) {
 TEST_F(KeyboardTest, LeftAndRightTurnTheHowToPlayPagesAndUpAndDownWalkItsButtons) {
     tab();
     tab();
+    tab();
     keyChar(ALLEGRO_KEY_ENTER);
     ASSERT_TRUE(onScreen(howToPlayScreen));
     const auto page = [this] { return -drawing("howPlayFull")->getPosition().x / 1200; };
+    constexpr int lastPage = HowToPlayScreen::pages - 1;
 
     keyChar(ALLEGRO_KEY_LEFT);
     EXPECT_EQ(page(), 0) << "turned before the first page";
-    for (int next = 1; next <= 4; ++next) {
+    for (int next = 1; next <= lastPage; ++next) {
         keyChar(ALLEGRO_KEY_RIGHT);
         EXPECT_EQ(page(), next);
     }
     keyChar(ALLEGRO_KEY_RIGHT);
-    EXPECT_EQ(page(), 4) << "turned past the last page";
+    EXPECT_EQ(page(), lastPage) << "turned past the last page";
 
     // On the last page the buttons are the back button, the sound switch and the left arrow.
     keyChar(ALLEGRO_KEY_UP);
     EXPECT_EQ(focused(), "left");
     EXPECT_EQ(highlights(), Names{"leftLit"});
     keyChar(ALLEGRO_KEY_ENTER);
-    EXPECT_EQ(page(), 3);
-    keyChar(ALLEGRO_KEY_ENTER);
-    keyChar(ALLEGRO_KEY_ENTER);
-    keyChar(ALLEGRO_KEY_ENTER);
+    EXPECT_EQ(page(), lastPage - 1);
+    for (int back = lastPage - 1; back > 0; --back) {
+        keyChar(ALLEGRO_KEY_ENTER);
+    }
     EXPECT_EQ(page(), 0);
     EXPECT_EQ(focused(), "") << "the focus stayed on an arrow that went away";
     EXPECT_EQ(highlights(), Names{});

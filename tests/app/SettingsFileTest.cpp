@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "app/SettingsFile.h"
+#include "puzzle/Level.h"
 #include "support/FolderSnapshot.h"
 #include "support/InChild.h"
 
@@ -138,6 +139,42 @@ TEST_F(SettingsFileTest, ABadValueGivesThatSettingsDefaultAloneAndOneLineNamingI
     }
 }
 
+// The level chosen is kept by its key, as the records keep it; a file
+// without one, from before there were levels, offers the classic.
+TEST_F(SettingsFileTest, TheLevelIsKeptByItsKeyAndReadBack) {
+    for (const Level& level : allLevels()) {
+        SCOPED_TRACE(level.key);
+        WindowSettings settings;
+        settings.level = &level;
+        std::ostringstream complaints;
+        ASSERT_TRUE(SettingsFile(path()).write(settings, complaints)) << complaints.str();
+        EXPECT_NE(contents().find("\nlevel=" + std::string(level.key) + "\n"), std::string::npos) << contents();
+        EXPECT_EQ(SettingsFile(path()).read(complaints).level, &level);
+        EXPECT_EQ(complaints.str(), "");
+    }
+    put("width=1600\nheight=800\n");
+    std::ostringstream complaints;
+    EXPECT_EQ(SettingsFile(path()).read(complaints).level, &classicLevel());
+    EXPECT_EQ(complaints.str(), "");
+}
+
+// A level this version does not know, a newer version's or a mistyped one,
+// offers the classic, and one line names it.
+TEST_F(SettingsFileTest, AnUnknownLevelGivesTheClassicAndOneLineNamingIt) {
+    const char* const unknown[] = {"eight", "Six", "six wagons", "", "7", "classic,six"};
+    for (const char* value : unknown) {
+        SCOPED_TRACE(value);
+        put("width=1600\nlevel=" + std::string(value) + "\n");
+        std::ostringstream complaints;
+        const WindowSettings settings = SettingsFile(path()).read(complaints);
+        EXPECT_EQ(settings.level, &classicLevel());
+        EXPECT_EQ(settings.width, 1600);
+        EXPECT_EQ(complaints.str(), "movra: " + path() +
+                                        ": line 2 gives level a value that is not one of classic, five, six, seven; "
+                                        "using its default, classic\n");
+    }
+}
+
 // A key of a newer version, a line a player mistyped and the player's own
 // comments are the player's: each is said once and written back as it
 // stood, after the game's own settings.
@@ -157,7 +194,7 @@ TEST_F(SettingsFileTest, LinesTheGameDoesNotKnowAreKeptWhenItWrites) {
     ASSERT_TRUE(file.write(settings, complaints));
     EXPECT_EQ(contents(),
               "# Movra remembers its window here, and whether a game pauses when it loses the focus.\n"
-              "width=1000\nheight=800\nfullscreen=no\npause-on-focus-loss=yes\n"
+              "width=1000\nheight=800\nfullscreen=no\npause-on-focus-loss=yes\nlevel=classic\n"
               "# my window\ncolour = red\nfullscreen yes\nsound-volume=7\n");
 
     // What is written reads back with the same lines kept, and no more.

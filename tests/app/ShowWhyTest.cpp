@@ -29,7 +29,7 @@ protected:
         keyChar(ALLEGRO_KEY_I);
         frame(2);
         ASSERT_EQ(gui.getPuzzle().getOutcome(), GameOutcome::ImpossibleWrong);
-        ASSERT_EQ(gui.getRecords().played(), 1);
+        ASSERT_EQ(gui.getRecords().of(classicLevel()).played(), 1);
     }
 };
 
@@ -96,7 +96,7 @@ TEST_F(ShowWhyTest, EscapeDuringAReplayGoesToTheMenuAndTheNextGameIsAGame) {
     keyUp(ALLEGRO_KEY_ESCAPE);
     frame(2);
     EXPECT_TRUE(onScreen(menuScreen));
-    EXPECT_EQ(gui.getRecords().played(), 1);
+    EXPECT_EQ(gui.getRecords().of(classicLevel()).played(), 1);
 
     startGameAndWaitForPlay();
     EXPECT_FALSE(gui.getPuzzle().isReplay());
@@ -105,7 +105,7 @@ TEST_F(ShowWhyTest, EscapeDuringAReplayGoesToTheMenuAndTheNextGameIsAGame) {
     passSeconds(2);
     keyChar(ALLEGRO_KEY_I);
     frame(2);
-    EXPECT_EQ(gui.getRecords().played(), 2);
+    EXPECT_EQ(gui.getRecords().of(classicLevel()).played(), 2);
     EXPECT_EQ(gui.getRecords().games().back().tenthsPlayed, 20);
 }
 

@@ -24,7 +24,7 @@ using test::GameFixture;
 using StartupTest = GameFixture;
 
 TEST_F(StartupTest, RegistersEveryDrawingOfTheLayoutAndTheCrane) {
-    EXPECT_EQ(gui.getDrawings().count(), 90u);
+    EXPECT_EQ(gui.getDrawings().count(), 98u);
     EXPECT_EQ(gui.getExitCode(), 0);
 }
 
@@ -36,8 +36,8 @@ TEST_F(StartupTest, PlacesExactlyTheLayoutsDrawingsOnEachScreen) {
     };
     const ScreenContents contents[] = {
         {menuScreen,
-         {"aaabackgroundMenu", "aboutF", "howToPlayF", "recordsBoard", "soundF", "soundFLit", "soundN", "soundNLit",
-          "startF"}},
+         {"aaabackgroundMenu", "aboutF", "howToPlayF", "levelBoard", "levelBoardLit", "levelNextF", "levelPreviousF",
+          "recordsBoard", "soundF", "soundFLit", "soundN", "soundNLit", "startF"}},
         {playScreen,
          {"aaabackgroundMenu", "aaabackgroundO", "bestTimeBadge", "cincorrectAnswer", "correctAnswer", "craneComposing",
           "craneGreenComp", "craneRedComp", "impossibleF", "light1F", "light1N", "light2F", "light2N", "loco",
@@ -52,7 +52,7 @@ TEST_F(StartupTest, PlacesExactlyTheLayoutsDrawingsOnEachScreen) {
         {howToPlayScreen,
          {"aaabackgroundF", "howPlayFull", "left", "leftLit", "right", "rightLit", "sliderNode0F", "sliderNode0N",
           "sliderNode1F", "sliderNode1N", "sliderNode2F", "sliderNode2N", "sliderNode3F", "sliderNode3N",
-          "sliderNode4F", "sliderNode4N", "sliderSeparator", "soundF", "soundFLit", "soundN", "soundNLit", "zback",
+          "sliderNode4F", "sliderNode4N", "sliderNode5F", "sliderNode5N", "sliderSeparator", "soundF", "soundFLit", "soundN", "soundNLit", "zback",
           "zbackLit", "zhowPlayBig"}},
     };
 
@@ -91,6 +91,11 @@ TEST_F(StartupTest, GivesEveryDrawingItsPlaceVisibilityAndFlags) {
         {"icon", 0, 0, true, 0},
         {"startF", 405, 263, true, 0x4},
         {"startN", 399, 257, true, 0x9},
+        {"levelBoard", 28, 146, true, 0},
+        {"levelPreviousF", 38, 161, true, 0x4},
+        {"levelPreviousN", 35, 158, true, 0x80008},
+        {"levelNextF", 294, 161, true, 0x4},
+        {"levelNextN", 291, 158, true, 0x100008},
         {"howToPlayF", 432, 355, true, 0x4},
         {"howToPlayN", 426, 350, true, 0x8008},
         {"howPlayFull", 0, 0, true, 0},
@@ -100,7 +105,7 @@ TEST_F(StartupTest, GivesEveryDrawingItsPlaceVisibilityAndFlags) {
         {"aboutN", 517, 440, true, 0x28},
         {"soundN", 1150, 10, true, 0x2},
         {"soundF", 1150, 10, false, 0x2},
-        {"sliderSeparator", 444, 565, true, 0},
+        {"sliderSeparator", 401, 565, true, 0},
         {"zhowPlayBig", 387, 20, true, 0},
         {"correctAnswer", 331, 222, false, 0},
         {"cincorrectAnswer", 278, 222, false, 0},
@@ -124,6 +129,7 @@ TEST_F(StartupTest, GivesEveryDrawingItsPlaceVisibilityAndFlags) {
         {"soundNLit", 1144, 4, false, 0},
         {"soundFLit", 1144, 4, false, 0},
         {"leftLit", 17, 256, false, 0},
+        {"levelBoardLit", 22, 140, false, 0},
         {"rightLit", 1124, 256, false, 0},
         {"pausedCard", 0, 0, true, 0},
         {"recordsBoard", 846, 172, true, 0},
@@ -131,10 +137,12 @@ TEST_F(StartupTest, GivesEveryDrawingItsPlaceVisibilityAndFlags) {
         {"showWhyF", 592, 362, false, 0x4},
         {"showWhyN", 586, 356, true, 0x40008},
     };
+    for (int i = 0; i < 6; ++i) {
+        table.push_back({"sliderNode" + std::to_string(i) + "N", 367 + 87 * i, 553, i == 0, 0});
+        table.push_back({"sliderNode" + std::to_string(i) + "F", 367 + 87 * i, 553, true, 0});
+    }
     for (int i = 0; i < 5; ++i) {
         table.push_back({"wagon" + std::to_string(i), 363 - 90 * i, 517, true, 0x3c00});
-        table.push_back({"sliderNode" + std::to_string(i) + "N", 410 + 87 * i, 553, i == 0, 0});
-        table.push_back({"sliderNode" + std::to_string(i) + "F", 410 + 87 * i, 553, true, 0});
         // Every game lays the plates out anew, so where they start does not matter.
         table.push_back({"tn" + std::to_string(i + 1), 0, 0, true, 0, false});
     }
@@ -265,7 +273,7 @@ TEST_F(StartupTest, StartsAgainInTheSameProcessAfterAShutdown) {
 
     KelvoGUI again;
     ASSERT_NO_THROW(test::startQuietly(again, clock));
-    EXPECT_EQ(again.getDrawings().count(), 90u);
+    EXPECT_EQ(again.getDrawings().count(), 98u);
     EXPECT_EQ(again.getCurrentScreen(), again.getScreen(menuScreen));
     EXPECT_TRUE(again.isMusicPlaying());
     EXPECT_NE(again.getFont(), nullptr);

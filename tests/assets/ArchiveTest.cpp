@@ -17,6 +17,7 @@
 #include "app/Layout.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/DataArchive.h"
+#include "screens/HowToPlayScreen.h"
 #include "support/AllegroEnvironment.h"
 
 namespace kelvo {
@@ -206,8 +207,8 @@ TEST_F(GameArchive, BackgroundsFillTheWindow) {
     }
 }
 
-TEST_F(GameArchive, InstructionsAreFivePagesOfOneWindowWidth) {
-    EXPECT_EQ(width("howPlayFull"), 5 * windowWidth);
+TEST_F(GameArchive, InstructionsAreAPageOfOneWindowWidthForEachMarker) {
+    EXPECT_EQ(width("howPlayFull"), HowToPlayScreen::pages * windowWidth);
     EXPECT_GT(height("howPlayFull"), 0);
     // The page markers stand below the picture.
     EXPECT_LE(height("howPlayFull"), 550);

@@ -61,6 +61,7 @@ PICTURES = {
     # The keyboard's highlight of the buttons without a highlighted twin.
     "zbackLit": ("images/statics/closeLit.png", 14, 4),
     "soundNLit": ("images/statics/soundOnLit.png", 1144, 4),
+    "levelBoardLit": ("images/statics/levelBoardLit.png", 22, 140),
     "soundFLit": ("images/statics/soundOffLit.png", 1144, 4),
     "leftLit": ("images/statics/leftLit.png", 17, 256),
     "rightLit": ("images/statics/rightLit.png", 1124, 256),
@@ -504,7 +505,8 @@ def page_difference(shot, page):
 
 def shown_page(shot):
     """The how-to-play page on the screen, or None."""
-    scores = {page: page_difference(shot, page) for page in range(5)}
+    pages = picture(HOW_TO_PLAY).width // 1200
+    scores = {page: page_difference(shot, page) for page in range(pages)}
     page = min(scores, key=scores.get)
     return page if scores[page] < 12 else None
 

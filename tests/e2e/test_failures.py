@@ -75,11 +75,11 @@ FAILING_CALLS = [
     ("al_load_sample", 6, b"failed to load audio clip sample!\n", 5, made(**BEFORE_AUDIO, samples=5)),
     ("al_init_image_addon", 1, b"failed to initialize image addon!", 2, made(**BEFORE_PICTURES)),
     ("al_load_bitmap", 1, b"failed to load aaabackgroundMenu image", 2, made(**BEFORE_PICTURES)),
-    ("al_load_bitmap", 40, b"failed to load wagon0 image", 2, made(**BEFORE_PICTURES, bitmaps=39)),
-    ("al_load_bitmap", 67, b"failed to load zback image", 2, made(**BEFORE_PICTURES, bitmaps=66)),
-    ("al_load_bitmap", 75, b"failed to load bestTimeBadge image", 2, made(**BEFORE_PICTURES, bitmaps=74)),
-    ("al_load_bitmap", 89, b"failed to load zmarkWagonSmall2 image", 2, made(**BEFORE_PICTURES, bitmaps=88)),
-    ("al_create_event_queue", 1, b"failed to create _eventQueue!\n", 1, made(**BEFORE_PICTURES, bitmaps=89)),
+    ("al_load_bitmap", 45, b"failed to load wagon0 image", 2, made(**BEFORE_PICTURES, bitmaps=44)),
+    ("al_load_bitmap", 74, b"failed to load zback image", 2, made(**BEFORE_PICTURES, bitmaps=73)),
+    ("al_load_bitmap", 83, b"failed to load bestTimeBadge image", 2, made(**BEFORE_PICTURES, bitmaps=82)),
+    ("al_load_bitmap", 97, b"failed to load zmarkWagonSmall2 image", 2, made(**BEFORE_PICTURES, bitmaps=96)),
+    ("al_create_event_queue", 1, b"failed to create _eventQueue!\n", 1, made(**BEFORE_PICTURES, bitmaps=97)),
 ]
 
 

@@ -33,14 +33,15 @@ class Menu(harness.GameTestCase):
         game.click_on("howToPlayF")
         self.assertTrue(game.wait_until(lambda shot: harness.shown_page(shot) == 0))
         self.assertFalse(game.shows("left"))
-        for page in range(1, 5):
+        last = harness.picture(harness.HOW_TO_PLAY).width // 1200 - 1
+        for page in range(1, last + 1):
             game.click_on("right")
             self.assertTrue(game.wait_until(lambda shot: harness.shown_page(shot) == page), page)
         shot = game.screenshot()
         self.assertTrue(game.shows("left", shot))
         self.assertFalse(game.shows("right", shot))
         game.click_on("left")
-        self.assertTrue(game.wait_until(lambda shot: harness.shown_page(shot) == 3))
+        self.assertTrue(game.wait_until(lambda shot: harness.shown_page(shot) == last - 1))
 
         game.key("Escape")
         self.assertTrue(game.wait_to_show("startF"))

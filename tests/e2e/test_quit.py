@@ -45,7 +45,7 @@ class CtrlQ(test_records.RecordsTestCase):
         self.assertEqual(harness.own_output(game.stderr), "")
         with open(os.path.join(game.config.name, "movra", "settings.conf")) as settings:
             lines = settings.read().split("\n")
-        self.assertEqual(lines[1:], ["width=1000", "height=500", "fullscreen=no", "pause-on-focus-loss=yes", ""])
+        self.assertEqual(lines[1:], ["width=1000", "height=500", "fullscreen=no", "pause-on-focus-loss=yes", "level=classic", ""])
         self.assert_nothing_kept(game)
 
     def test_on_a_how_to_play_page(self):

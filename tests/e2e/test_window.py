@@ -312,7 +312,7 @@ class Settings(WindowTestCase):
             self.assertTrue(game.resize(1000, 500))
             self.assertEqual(game.close(), 1)
             self.assertEqual(harness.own_output(game.stderr), "")
-            self.assertEqual(settings_text(fresh).split("\n")[1:], ["width=1000", "height=500", "fullscreen=no", "pause-on-focus-loss=yes", ""])
+            self.assertEqual(settings_text(fresh).split("\n")[1:], ["width=1000", "height=500", "fullscreen=no", "pause-on-focus-loss=yes", "level=classic", ""])
 
     def test_a_relative_xdg_config_home_is_ignored_for_the_home_folder(self):
         with tempfile.TemporaryDirectory() as home:
@@ -353,7 +353,7 @@ class Settings(WindowTestCase):
                 # The run leaves a sound file behind for the next one, and
                 # whatever was kept aside as it was.
                 self.assertEqual(settings_text(config).split("\n")[1:],
-                                 ["width=1200", "height=600", "fullscreen=no", "pause-on-focus-loss=yes", ""])
+                                 ["width=1200", "height=600", "fullscreen=no", "pause-on-focus-loss=yes", "level=classic", ""])
                 for name, text in beside.items():
                     with open(os.path.join(folder, name), "rb") as kept:
                         self.assertEqual(kept.read(), text)

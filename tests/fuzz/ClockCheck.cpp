@@ -60,9 +60,9 @@ std::string seconds(GameClock::Span span) {
     return text;
 }
 
-// What the window shows after that much play.
-std::int32_t secondsShownAfter(GameClock::Span played) {
-    return GameClock::gameSeconds - static_cast<std::int32_t>(std::min(played, GameClock::gameTime) / oneSecond);
+// What the window shows after that much play of a game on that clock.
+std::int32_t secondsShownAfter(const GameClock& game, GameClock::Span played) {
+    return game.gameSeconds() - static_cast<std::int32_t>(std::min(played, game.gameLength()) / oneSecond);
 }
 
 }  // namespace
@@ -124,19 +124,20 @@ void ClockCheck::checkMinute(Phase now, Violations& found) const {
     }
     // A replay after the verdict moves the wagons again, but is no game.
     const bool over = now == Phase::Verdict && (gui.getPuzzle().isGameOver() || gui.getPuzzle().isReplay());
-    if (played >= GameClock::gameTime && !over) {
+    const GameClock::Span gameLength = GameClock(gui.getLevel()).gameLength();
+    if (played >= gameLength && !over) {
         const char* const puzzle = gui.getPuzzle().isGameOver() ? ", its puzzle over" : ", its puzzle not over";
         found.push_back(
             {"clock-minute", "after " + seconds(played) + " of play the game is " + phaseName(now) + puzzle});
     }
-    if (over && gui.getPuzzle().getOutcome() == GameOutcome::OutOfTime && played < GameClock::gameTime) {
+    if (over && gui.getPuzzle().getOutcome() == GameOutcome::OutOfTime && played < gameLength) {
         found.push_back({"clock-minute", "the game ran out of time after only " + seconds(played) + " of play"});
     }
 }
 
 // At the verdict the play time stands, so the clock shown stands with it.
 void ClockCheck::checkShown(Phase now, Violations& found) const {
-    const std::int32_t expected = secondsShownAfter(played);
+    const std::int32_t expected = secondsShownAfter(GameClock(gui.getLevel()), played);
     if (clockHasRun(now) && gui.secondsShown() != expected) {
         found.push_back({"clock-shown", "the clock shows " + std::to_string(gui.secondsShown()) + " after " +
                                             seconds(played) + " of play, " + phaseName(now) + ", instead of " +
@@ -160,7 +161,8 @@ void ClockCheck::checkAlarm(Phase now, Violations& found) const {
         return;
     }
     const GameClock::Span untilAlarm = *alarm - clock.moment;
-    const GameClock::Span untilChange = std::min((played / oneSecond + 1) * oneSecond, GameClock::gameTime) - played;
+    const GameClock::Span gameLength = GameClock(gui.getLevel()).gameLength();
+    const GameClock::Span untilChange = std::min((played / oneSecond + 1) * oneSecond, gameLength) - played;
     if (untilAlarm <= GameClock::Span::zero() || untilAlarm > untilChange) {
         found.push_back({"clock-alarm", "after " + seconds(played) + " of play the play timer is set for " +
                                             seconds(untilAlarm) + " from now, but the shown second changes in " +

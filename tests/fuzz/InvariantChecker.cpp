@@ -4,6 +4,7 @@
 #include "draw/IDrawing.h"
 #include "play/PlayScreen.h"
 #include "puzzle/GameClock.h"
+#include "screens/HowToPlayScreen.h"
 #include "screens/Screen.h"
 #include "screens/ScreenId.h"
 
@@ -27,7 +28,7 @@ const char* const soundOnPicture = "soundN";
 const char* const soundOffPicture = "soundF";
 const char* const pagesPicture = "howPlayFull";
 constexpr int pageWidth = 1200;
-constexpr int lastPage = 4;
+constexpr int lastPage = HowToPlayScreen::pages - 1;
 
 // The start steps: 1 to 9 on the transition screen, 10 the flash of the
 // play screen, 11 the transition screen again, 12 no start sequence.
@@ -125,11 +126,11 @@ void InvariantChecker::checkState(Violations& found) {
 void InvariantChecker::checkReplay(Violations& found) {
     const bool running = playScreenOf(gui)->isReplaying();
     if (running && !replay.running) {
-        replay.records = gui.getRecords().played();
+        replay.records = static_cast<int>(gui.getRecords().games().size());
     }
-    if ((running || replay.running) && gui.getRecords().played() != replay.records) {
+    if ((running || replay.running) && static_cast<int>(gui.getRecords().games().size()) != replay.records) {
         found.push_back({"replay-records", "the records went from " + std::to_string(replay.records) + " to " +
-                                               std::to_string(gui.getRecords().played()) + " games during a replay"});
+                                               std::to_string(static_cast<int>(gui.getRecords().games().size())) + " games during a replay"});
     }
     if (replay.running && !running && currentScreenId() == playScreen && !gui.getPuzzle().replayFormed()) {
         found.push_back({"replay-formed", "the replay ended without the wanted order formed"});
@@ -233,13 +234,14 @@ void InvariantChecker::checkStartSequence(Violations& found) {
         found.push_back({"start-sequence", "the transition screen shows with no start sequence under way"});
     }
     const int seconds = gui.secondsShown();
-    if (seconds < 0 || seconds > GameClock::gameSeconds) {
+    const int gameSeconds = GameClock(gui.getLevel()).gameSeconds();
+    if (seconds < 0 || seconds > gameSeconds) {
         found.push_back({"clock-range", "the clock reads " + std::to_string(seconds)});
     }
-    if (step <= lastStartStep && seconds != GameClock::gameSeconds) {
+    if (step <= lastStartStep && seconds != gameSeconds) {
         found.push_back({"clock-at-start", "start step " + std::to_string(step) + " with the clock at " +
                                                std::to_string(seconds) + " instead of a new game's " +
-                                               std::to_string(GameClock::gameSeconds)});
+                                               std::to_string(gameSeconds)});
     }
 }
 

@@ -6,6 +6,9 @@
 #include <allegro5/keycodes.h>
 
 #include "app/KelvoGUI.h"
+#include "puzzle/Level.h"
+#include "screens/HowToPlayScreen.h"
+#include "screens/MenuScreen.h"
 
 namespace kelvo::test {
 
@@ -54,7 +57,7 @@ const std::vector<std::string> buttons = {"startF", "startN",      "howToPlayF",
                                           "zback",  "impossibleF", "left",       "right",  "showWhyF"};
 
 // The how-to-play pages are 0 to 4.
-constexpr int lastPage = 4;
+constexpr int lastPage = HowToPlayScreen::pages - 1;
 // The focused sound switch, whichever of its two pictures shows.
 const char* const soundSwitch = "sound";
 
@@ -386,7 +389,7 @@ void ScriptMaker::waitNearSecond() {
 
 // The player watches the clock run down to its last few seconds.
 void ScriptMaker::runToLastSeconds() {
-    const GameClock::Span left = GameClock::gameTime - played - std::chrono::milliseconds(below(3000));
+    const GameClock::Span left = gameLength() - played - std::chrono::milliseconds(below(3000));
     const auto wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count());
     if (wait > 0) {
         add(Step::wait(wait));
@@ -656,7 +659,7 @@ void ScriptMaker::resizeWindow() {
 std::vector<std::string> ScriptMaker::focusOrder() const {
     switch (where) {
         case Where::Menu:
-            return {"startF", "howToPlayF", "aboutF", soundSwitch};
+            return {"startF", MenuScreen::levelBoard, "howToPlayF", "aboutF", soundSwitch};
         case Where::About:
             return {"zback", soundSwitch};
         case Where::HowToPlay: {
@@ -760,6 +763,8 @@ void ScriptMaker::follow(const Step& step) {
                 const int direction = key == ALLEGRO_KEY_LEFT ? -1 : 1;
                 if (where == Where::HowToPlay) {
                     turnPage(direction);
+                } else if (where == Where::Menu && focused == MenuScreen::levelBoard) {
+                    level = (level + direction + allLevels().size()) % allLevels().size();
                 } else {
                     moveFocus(direction);
                 }
@@ -837,7 +842,9 @@ void ScriptMaker::pressFocused() {
 // A game under way, as far as the player can tell.
 bool ScriptMaker::canPause() const { return where == Where::Playing && !paused && !over(); }
 
-bool ScriptMaker::over() const { return declared || played >= GameClock::gameTime; }
+bool ScriptMaker::over() const { return declared || played >= gameLength(); }
+
+GameClock::Span ScriptMaker::gameLength() const { return GameClock(allLevels()[level]).gameLength(); }
 
 void ScriptMaker::add(const Step& step) {
     steps.push_back(step);

@@ -59,6 +59,8 @@ private:
     void waitNearSecond();
     void runToLastSeconds();
     bool over() const;
+    // The clock of the level the player believes chosen.
+    GameClock::Span gameLength() const;
     void playOn();
     void stray();
     void strayKey();
@@ -122,6 +124,9 @@ private:
     // switch), empty with no focus, and the how-to-play page.
     std::string focused;
     int page = 0;
+    // The level chosen, by its place in the menu's order; Left and Right
+    // on the level's board change it.
+    std::size_t level = 0;
     bool paused = false;
     // The library holds the Pause key down from one press to the next.
     bool pauseKeyHeld = false;

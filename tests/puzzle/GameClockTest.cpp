@@ -111,5 +111,29 @@ TEST(GameClockTest, TheNextChangeIsTheNextWholeSecondOfPlayOrTheEnd) {
     }
 }
 
+// Each level's clock runs its own length: the window shows it whole through
+// the first second, the last second shows 1, and the records' tenths stop
+// at its end. The figures are the level table's own, so that a level's
+// clock cannot fall back to the classic's minute unseen.
+TEST(GameClockTest, EachLevelsClockRunsTheLevelsOwnLength) {
+    for (const Level& level : allLevels()) {
+        SCOPED_TRACE(level.key);
+        const seconds length(level.clockSeconds);
+        GameClock clock(level);
+        clock.start(start);
+        EXPECT_EQ(clock.gameSeconds(), level.clockSeconds);
+        EXPECT_EQ(clock.secondsShown(start), level.clockSeconds);
+        EXPECT_EQ(clock.secondsShown(start + seconds(1) - nanoseconds(1)), level.clockSeconds);
+        EXPECT_EQ(clock.secondsShown(start + length - nanoseconds(1)), 1);
+        EXPECT_FALSE(clock.isUp(start + length - nanoseconds(1)));
+        EXPECT_TRUE(clock.isUp(start + length));
+        EXPECT_EQ(clock.secondsShown(start + length), 0);
+        EXPECT_EQ(clock.tenthsPlayed(start + length + seconds(30)), level.clockSeconds * 10);
+        EXPECT_EQ(clock.nextChange(start + length - milliseconds(300)) - (start + length - milliseconds(300)),
+                  milliseconds(300));
+    }
+    EXPECT_EQ(GameClock().gameSeconds(), 60) << "the classic keeps its minute";
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -86,7 +86,7 @@ const char* const everyEndingListed =
 Records manyGames(std::size_t count) {
     Records records;
     for (std::size_t game = 0; game < count; ++game) {
-        records.add({GameOutcome::ImpossibleRight, GameClock::gameTenths});
+        records.add({GameOutcome::ImpossibleRight, GameClock().gameTenths()});
     }
     return records;
 }
@@ -131,7 +131,7 @@ protected:
         std::ostringstream complaints;
         const std::optional<Records> read = RecordsFile(path()).read(complaints);
         ASSERT_TRUE(read.has_value());
-        EXPECT_EQ(read->played(), 0);
+        EXPECT_EQ(read->of(classicLevel()).played(), 0);
         const std::string said = complaints.str();
         EXPECT_TRUE(isOneLine(said)) << said;
         EXPECT_EQ(said.rfind("movra: " + path() + ": ", 0), 0u) << said;
@@ -174,11 +174,11 @@ TEST_F(RecordsFileTest, AddsEachGameAsALineInFoldersItMakesAndReadsThemBack) {
     const std::optional<Records> read = file.read(complaints);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(listed(*read), everyEndingListed);
-    EXPECT_EQ(read->played(), 8);
-    EXPECT_EQ(read->won(), 4);
-    EXPECT_EQ(read->bestTenths(), 0);
-    EXPECT_EQ(read->currentRun(), 2);
-    EXPECT_EQ(read->bestRun(), 2);
+    EXPECT_EQ(read->of(classicLevel()).played(), 8);
+    EXPECT_EQ(read->of(classicLevel()).won(), 4);
+    EXPECT_EQ(read->of(classicLevel()).bestTenths(), 0);
+    EXPECT_EQ(read->of(classicLevel()).currentRun(), 2);
+    EXPECT_EQ(read->of(classicLevel()).bestRun(), 2);
     EXPECT_EQ(complaints.str(), "");
 }
 
@@ -211,7 +211,7 @@ TEST_F(RecordsFileTest, EachGameIsAddedAfterTheOnesBefore) {
     EXPECT_EQ(fileText(path()), many + "left 0.3\n");
     const std::optional<Records> read = file.read(complaints);
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->played(), 20001);
+    EXPECT_EQ(read->of(classicLevel()).played(), 20001);
     EXPECT_EQ(complaints.str(), "");
 }
 
@@ -247,7 +247,7 @@ TEST_F(RecordsFileTest, ReadsPastCommentsBlankLinesAndTrailingSpaces) {
 TEST_F(RecordsFileTest, WhatIsWrittenReadsBackTheSame) {
     const int endingCount = static_cast<int>(GameOutcome::Left) + 1;
     Records written;
-    for (int tenths = GameClock::gameTenths; tenths >= 0; --tenths) {
+    for (int tenths = GameClock().gameTenths(); tenths >= 0; --tenths) {
         written.add({static_cast<GameOutcome>(tenths % endingCount), tenths});
     }
     RecordsFile file(path());
@@ -258,11 +258,11 @@ TEST_F(RecordsFileTest, WhatIsWrittenReadsBackTheSame) {
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(listed(*read), listed(written));
     EXPECT_TRUE(read->games() == written.games());
-    EXPECT_EQ(read->played(), written.played());
-    EXPECT_EQ(read->won(), written.won());
-    EXPECT_EQ(read->bestTenths(), 0);
-    EXPECT_EQ(read->currentRun(), written.currentRun());
-    EXPECT_EQ(read->bestRun(), written.bestRun());
+    EXPECT_EQ(read->of(classicLevel()).played(), written.of(classicLevel()).played());
+    EXPECT_EQ(read->of(classicLevel()).won(), written.of(classicLevel()).won());
+    EXPECT_EQ(read->of(classicLevel()).bestTenths(), 0);
+    EXPECT_EQ(read->of(classicLevel()).currentRun(), written.of(classicLevel()).currentRun());
+    EXPECT_EQ(read->of(classicLevel()).bestRun(), written.of(classicLevel()).bestRun());
     EXPECT_EQ(fileText(path()), heading + listed(written));
     EXPECT_EQ(complaints.str(), "");
 }
@@ -302,7 +302,7 @@ TEST_F(RecordsFileTest, FilesOfTheEarlierVersionReadWholeAndTakeNewGamesAfterThe
         const std::optional<Records> read = file.read(complaints);
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(listed(*read), earlier.listed);
-        EXPECT_EQ(read->bestTenths(), earlier.best);
+        EXPECT_EQ(read->of(classicLevel()).bestTenths(), earlier.best);
         EXPECT_EQ(snapshot(folder / "movra"), (std::map<std::string, std::string>{{"records", earlier.text}}))
             << "nothing is kept aside";
 
@@ -324,7 +324,7 @@ TEST_F(RecordsFileTest, AFirstRunFindsNoRecordsAndSaysNothing) {
         std::ostringstream complaints;
         const std::optional<Records> read = RecordsFile(file).read(complaints);
         ASSERT_TRUE(read.has_value());
-        EXPECT_EQ(read->played(), 0);
+        EXPECT_EQ(read->of(classicLevel()).played(), 0);
         EXPECT_EQ(complaints.str(), "");
     }
     EXPECT_EQ(snapshot(folder), (std::map<std::string, std::string>{{"movra", "folder"}}));
@@ -388,6 +388,113 @@ TEST_F(RecordsFileTest, AFigureOfNeitherFormIsDamage) {
         SCOPED_TRACE(figure.figure);
         expectKeptAside("formed 16.3\nleft " + std::string(figure.figure) + "\n",
                         "line 2 " + std::string(figure.complaint));
+    }
+}
+
+const Level& levelOf(const char* key) {
+    const Level* level = levelByKey(key);
+    EXPECT_NE(level, nullptr) << key;
+    return level ? *level : classicLevel();
+}
+
+// Each game's line keeps its level: the classic's as every line stood before
+// there were levels, the others' with the level's key after the seconds; a
+// file read back gives each game in its own level.
+TEST_F(RecordsFileTest, EachLevelsGamesAreKeptWithTheLevelAndReadBackInIt) {
+    const Records written = recordsOf({{GameOutcome::Formed, 163, &levelOf("classic")},
+                                       {GameOutcome::Formed, 842, &levelOf("six")},
+                                       {GameOutcome::OutOfTime, 1200, &levelOf("seven")},
+                                       {GameOutcome::ImpossibleRight, 37, &levelOf("five")},
+                                       {GameOutcome::Left, 0, &levelOf("classic")},
+                                       {GameOutcome::WrongOrder, 900, &levelOf("six")}});
+    RecordsFile file(path());
+    std::ostringstream complaints;
+    ASSERT_TRUE(addEach(file, written, complaints)) << complaints.str();
+    EXPECT_EQ(fileText(path()), std::string(heading) +
+                                    "formed 16.3\n"
+                                    "formed 84.2 six\n"
+                                    "out-of-time 120.0 seven\n"
+                                    "impossible-right 3.7 five\n"
+                                    "left 0.0\n"
+                                    "wrong-order 90.0 six\n");
+
+    const std::optional<Records> read = RecordsFile(path()).read(complaints);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->games(), written.games());
+    EXPECT_EQ(read->of(levelOf("six")).played(), 2);
+    EXPECT_EQ(read->of(levelOf("six")).bestTenths(), 842);
+    EXPECT_EQ(read->of(levelOf("seven")).won(), 0);
+    EXPECT_EQ(read->of(levelOf("five")).currentRun(), 1);
+    EXPECT_EQ(read->of(classicLevel()).played(), 2);
+    EXPECT_EQ(complaints.str(), "");
+}
+
+// Lines without a level were written before there were levels, or by a
+// classic game since: classic games all, whole seconds left included.
+TEST_F(RecordsFileTest, LinesWithoutALevelAreClassicGames) {
+    put("formed 16.3\nformed 42\nleft 0.5 classic\nformed 30.0 five\n");
+    std::ostringstream complaints;
+    const std::optional<Records> read = RecordsFile(path()).read(complaints);
+    ASSERT_TRUE(read.has_value());
+    const std::vector<GameResult> expected = {{GameOutcome::Formed, 163, &classicLevel()},
+                                              {GameOutcome::Formed, 180, &classicLevel()},
+                                              {GameOutcome::Left, 5, &classicLevel()},
+                                              {GameOutcome::Formed, 300, &levelOf("five")}};
+    EXPECT_EQ(read->games(), expected);
+    EXPECT_EQ(read->of(classicLevel()).bestTenths(), 163);
+    EXPECT_EQ(complaints.str(), "");
+}
+
+// Each level's seconds reach as far as its clock and no further; whole
+// seconds left were only ever written by the classic's minute.
+TEST_F(RecordsFileTest, EachLevelsSecondsStayWithinItsClock) {
+    struct Line {
+        const char* line;
+        const char* complaint;  // nothing when it is read
+    };
+    const Line lines[] = {
+        {"formed 90.0 six", nullptr},
+        {"formed 120.0 seven", nullptr},
+        {"out-of-time 60.0 five", nullptr},
+        {"formed 90.1 six", "has seconds out of range"},
+        {"formed 120.1 seven", "has seconds out of range"},
+        {"formed 60.1 five", "has seconds out of range"},
+        {"formed 60.1 classic", "has seconds out of range"},
+        {"formed 1000.0 seven", "has seconds out of range"},
+        {"formed 42 six", "is not understood"},
+        {"formed 16.3 six  ", nullptr},
+        {"formed 16.3  six", "is not understood"},
+        {"formed 16.3 Six", "is not understood"},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.line);
+        const std::string text = "formed 16.3\n" + std::string(line.line) + "\n";
+        if (line.complaint) {
+            expectKeptAside(text, "line 2 " + std::string(line.complaint));
+            continue;
+        }
+        put(text);
+        std::ostringstream complaints;
+        const std::optional<Records> read = RecordsFile(path()).read(complaints);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->games().size(), 2u);
+        EXPECT_EQ(complaints.str(), "");
+    }
+}
+
+// A file a newer version wrote, with a level or a field this one does not
+// know, is no file this version can read: it is kept aside untouched, as
+// an older version keeps aside this version's lines of the new levels, and
+// new records begin.
+TEST_F(RecordsFileTest, AFileOfANewerVersionIsKeptAsideUntouched) {
+    const char* const newer[] = {
+        "formed 16.3\nformed 84.2 eight\n",
+        "formed 16.3\nformed 84.2 six hard\n",
+        "formed 16.3\nformed 84.2 six 2030-01-01\n",
+    };
+    for (const char* text : newer) {
+        SCOPED_TRACE(text);
+        expectKeptAside(text, "line 2 is not understood");
     }
 }
 
@@ -507,7 +614,7 @@ TEST_F(RecordsFileTest, AGameCutShortIsTakenBackAndTheFileStaysAsItWas) {
         }
         std::ostringstream childComplaints;
         const bool added =
-            RecordsFile(path()).add({GameOutcome::ImpossibleRight, GameClock::gameTenths}, childComplaints);
+            RecordsFile(path()).add({GameOutcome::ImpossibleRight, GameClock().gameTenths()}, childComplaints);
         return std::string(added ? "added\n" : "refused\n") + childComplaints.str();
     });
     EXPECT_EQ(said, "refused\nmovra: " + path() + ": cannot be written (File too large); the game is not saved\n");
@@ -558,7 +665,7 @@ TEST_F(RecordsFileTest, AGameThatCannotBeAddedLeavesEverythingAsItWasAndSaysOneL
         const std::string file = (folder / failure.file).string();
         const auto before = snapshot(folder);
         std::ostringstream complaints;
-        EXPECT_FALSE(RecordsFile(file).add({GameOutcome::ImpossibleRight, GameClock::gameTenths}, complaints));
+        EXPECT_FALSE(RecordsFile(file).add({GameOutcome::ImpossibleRight, GameClock().gameTenths()}, complaints));
         const std::string said = complaints.str();
         EXPECT_TRUE(isOneLine(said)) << said;
         EXPECT_EQ(said.rfind("movra: " + file + ": ", 0), 0u) << said;
@@ -614,7 +721,7 @@ TEST_F(RecordsFileTest, CopiesAddingAtOnceKeepEveryGame) {
     const std::optional<Records> read = RecordsFile(path()).read(complaints);
     ASSERT_TRUE(read.has_value()) << complaints.str();
     EXPECT_EQ(complaints.str(), "");
-    EXPECT_EQ(read->played(), copies * gamesEach);
+    EXPECT_EQ(read->of(classicLevel()).played(), copies * gamesEach);
     std::map<int, int> gamesOf;
     for (const GameResult& game : read->games()) {
         ++gamesOf[static_cast<int>(game.outcome)];
@@ -676,7 +783,7 @@ TEST_F(RecordsFileTest, CopiesStartedAtOnceOnDamagedRecordsKeepThemAsideOnceAndK
     std::ostringstream complaints;
     const std::optional<Records> read = RecordsFile(path()).read(complaints);
     ASSERT_TRUE(read.has_value()) << complaints.str();
-    EXPECT_EQ(read->played(), copies * gamesEach);
+    EXPECT_EQ(read->of(classicLevel()).played(), copies * gamesEach);
     EXPECT_EQ(complaints.str(), "");
 }
 

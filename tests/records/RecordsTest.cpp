@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -21,12 +22,12 @@ void PrintTo(const GameResult& game, std::ostream* out) {
 
 namespace {
 
-constexpr GameResult formed(int tenths) { return {GameOutcome::Formed, tenths}; }
-constexpr GameResult impossibleRight(int tenths) { return {GameOutcome::ImpossibleRight, tenths}; }
-constexpr GameResult impossibleWrong(int tenths) { return {GameOutcome::ImpossibleWrong, tenths}; }
-constexpr GameResult wrongOrder(int tenths) { return {GameOutcome::WrongOrder, tenths}; }
-constexpr GameResult outOfTime() { return {GameOutcome::OutOfTime, GameClock::gameTenths}; }
-constexpr GameResult left(int tenths) { return {GameOutcome::Left, tenths}; }
+GameResult formed(int tenths) { return {GameOutcome::Formed, tenths}; }
+GameResult impossibleRight(int tenths) { return {GameOutcome::ImpossibleRight, tenths}; }
+GameResult impossibleWrong(int tenths) { return {GameOutcome::ImpossibleWrong, tenths}; }
+GameResult wrongOrder(int tenths) { return {GameOutcome::WrongOrder, tenths}; }
+GameResult outOfTime() { return {GameOutcome::OutOfTime, GameClock().gameTenths()}; }
+GameResult left(int tenths) { return {GameOutcome::Left, tenths}; }
 
 Records recordsOf(const std::vector<GameResult>& games) {
     Records records;
@@ -68,11 +69,11 @@ TEST(RecordsTest, TheFiguresFollowTheGamesAsTheyEnd) {
         SCOPED_TRACE(sequence.what);
         const Records records = recordsOf(sequence.games);
         EXPECT_EQ(records.games(), sequence.games);
-        EXPECT_EQ(records.played(), sequence.played);
-        EXPECT_EQ(records.won(), sequence.won);
-        EXPECT_EQ(records.bestTenths(), sequence.best);
-        EXPECT_EQ(records.currentRun(), sequence.currentRun);
-        EXPECT_EQ(records.bestRun(), sequence.bestRun);
+        EXPECT_EQ(records.of(classicLevel()).played(), sequence.played);
+        EXPECT_EQ(records.of(classicLevel()).won(), sequence.won);
+        EXPECT_EQ(records.of(classicLevel()).bestTenths(), sequence.best);
+        EXPECT_EQ(records.of(classicLevel()).currentRun(), sequence.currentRun);
+        EXPECT_EQ(records.of(classicLevel()).bestRun(), sequence.bestRun);
     }
 }
 
@@ -107,9 +108,9 @@ TEST(RecordsTest, AddingTellsWhenAGameSetsANewBestTime) {
     for (const Step& step : steps) {
         SCOPED_TRACE("game " + std::to_string(++number));
         EXPECT_EQ(records.add(step.game), step.newBest);
-        EXPECT_EQ(records.bestTenths(), step.best);
+        EXPECT_EQ(records.of(classicLevel()).bestTenths(), step.best);
     }
-    EXPECT_EQ(records.played(), number);
+    EXPECT_EQ(records.of(classicLevel()).played(), number);
 }
 
 // A game lasts no less than nothing and no more than the clock's minute;
@@ -138,7 +139,91 @@ TEST(RecordsTest, TimesBeyondTheMinuteAreKeptAsTheNearestItHolds) {
         EXPECT_EQ(records.add(step.game), step.newBest);
         EXPECT_EQ(records.games().back(), step.kept);
     }
-    EXPECT_EQ(records.bestTenths(), 0);
+    EXPECT_EQ(records.of(classicLevel()).bestTenths(), 0);
+}
+
+const Level& levelOf(const char* key) {
+    const Level* level = levelByKey(key);
+    EXPECT_NE(level, nullptr) << key;
+    return level ? *level : classicLevel();
+}
+
+GameResult in(const char* key, GameResult game) {
+    game.level = &levelOf(key);
+    return game;
+}
+
+// Each level keeps figures of its own: a game counts, wins, breaks a run
+// and sets a best time in its level alone, and a level not yet played
+// shows nothing at all.
+TEST(RecordsTest, EachLevelsGamesMakeThatLevelsFiguresAlone) {
+    struct Step {
+        GameResult game;
+        bool newBest;
+    };
+    const Step steps[] = {
+        {formed(300), true},
+        {in("six", formed(700)), true},
+        {in("six", formed(800)), false},
+        {formed(400), false},
+        {in("seven", formed(1100)), true},
+        {in("six", impossibleWrong(20)), false},
+        {in("seven", formed(1000)), true},
+        {in("six", impossibleRight(30)), false},
+        {formed(250), true},
+    };
+    Records records;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::PrintToString(step.game) + " in " + step.game.level->key);
+        EXPECT_EQ(records.add(step.game), step.newBest);
+    }
+    struct Expected {
+        const char* key;
+        int played;
+        int won;
+        std::optional<int> best;
+        int currentRun;
+        int bestRun;
+    };
+    const Expected expected[] = {
+        {"classic", 3, 3, 250, 3, 3},
+        {"five", 0, 0, std::nullopt, 0, 0},
+        {"six", 4, 3, 700, 1, 2},
+        {"seven", 2, 2, 1000, 2, 2},
+    };
+    for (const Expected& level : expected) {
+        SCOPED_TRACE(level.key);
+        const Figures& figures = records.of(levelOf(level.key));
+        EXPECT_EQ(figures.played(), level.played);
+        EXPECT_EQ(figures.won(), level.won);
+        EXPECT_EQ(figures.bestTenths(), level.best);
+        EXPECT_EQ(figures.currentRun(), level.currentRun);
+        EXPECT_EQ(figures.bestRun(), level.bestRun);
+    }
+    EXPECT_EQ(records.games().size(), std::size(steps));
+}
+
+// A game's time is brought into its own level's clock, not the classic's minute.
+TEST(RecordsTest, TimesAreKeptWithinTheirLevelsClock) {
+    struct Step {
+        GameResult game;
+        int kept;
+    };
+    const Step steps[] = {
+        {in("six", formed(899)), 899},
+        {in("six", outOfTime()), 600},
+        {in("six", left(901)), 900},
+        {in("seven", formed(1200)), 1200},
+        {in("seven", formed(5000)), 1200},
+        {in("five", formed(601)), 600},
+    };
+    Records records;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::PrintToString(step.game) + " in " + step.game.level->key);
+        records.add(step.game);
+        EXPECT_EQ(records.games().back().tenthsPlayed, step.kept);
+        EXPECT_EQ(records.games().back().level, step.game.level);
+    }
 }
 
 }  // namespace

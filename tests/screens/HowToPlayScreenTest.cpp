@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "draw/DrawingFlag.h"
+#include "screens/HowToPlayScreen.h"
 #include "screens/ScreenClicks.h"
 #include "screens/ScreenId.h"
 #include "support/TestContext.h"
@@ -13,6 +14,8 @@ namespace {
 
 using test::clickOn;
 
+constexpr int lastPage = HowToPlayScreen::pages - 1;
+
 // The how-to-play screen as start-up lays it out.
 class HowToPlayTest : public ::testing::Test {
 protected:
@@ -21,8 +24,8 @@ protected:
         ctx.place("aaabackgroundF", howToPlayScreen, true);
         ctx.addDrawing("howPlayFull", Point(0, 0), 6000, 550);
         ctx.place("howPlayFull", howToPlayScreen, true);
-        for (int i = 0; i < 5; ++i) {
-            const Point at(410 + 87 * i, 553);
+        for (int i = 0; i < HowToPlayScreen::pages; ++i) {
+            const Point at(367 + 87 * i, 553);
             ctx.addDrawing(marker(i, 'N'), at, 20, 20, 0, i == 0);
             ctx.place(marker(i, 'N'), howToPlayScreen, i == 0);
             ctx.addDrawing(marker(i, 'F'), at, 20, 20, 0, true);
@@ -46,8 +49,8 @@ protected:
     void expectPage(int page) const {
         EXPECT_EQ(pages->findDrawing("howPlayFull")->getPosition(), Point(-1200 * page, 0)) << "page " << page;
         EXPECT_EQ(visible("left"), page > 0) << "page " << page;
-        EXPECT_EQ(visible("right"), page < 4) << "page " << page;
-        for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(visible("right"), page < lastPage) << "page " << page;
+        for (int i = 0; i < HowToPlayScreen::pages; ++i) {
             EXPECT_EQ(visible(marker(i, 'N')), i == page) << "marker " << i << " on page " << page;
             EXPECT_EQ(visible(marker(i, 'F')), i != page) << "marker " << i << " on page " << page;
         }
@@ -64,20 +67,20 @@ protected:
 };
 
 TEST_F(HowToPlayTest, EachClickOnRightTurnsOnePageUpToTheLast) {
-    for (int page = 1; page <= 4; ++page) {
+    for (int page = 1; page <= lastPage; ++page) {
         EXPECT_FALSE(clickOn(*pages, "right"));
         expectPage(page);
     }
     EXPECT_TRUE(ctx.calls.empty());
 }
 
-TEST_F(HowToPlayTest, RightIsHiddenOnTheLastPageSoAFifthClickDoesNothing) {
-    click("RRRR");
+TEST_F(HowToPlayTest, RightIsHiddenOnTheLastPageSoOneClickMoreDoesNothing) {
+    click(std::string(lastPage, 'R'));
 
     EXPECT_FALSE(clickOn(*pages, "right"));
 
-    expectPage(4);
-    EXPECT_EQ(pages->findDrawing("howPlayFull")->getPosition().x, -4800);
+    expectPage(lastPage);
+    EXPECT_EQ(pages->findDrawing("howPlayFull")->getPosition().x, -1200 * lastPage);
 }
 
 TEST_F(HowToPlayTest, LeftIsHiddenOnTheFirstPageSoAClickThereDoesNothing) {
@@ -87,7 +90,7 @@ TEST_F(HowToPlayTest, LeftIsHiddenOnTheFirstPageSoAClickThereDoesNothing) {
     EXPECT_FALSE(visible("left"));
     EXPECT_TRUE(visible("right"));
     EXPECT_TRUE(visible(marker(0, 'N')));
-    for (int i = 1; i < 5; ++i) {
+    for (int i = 1; i < HowToPlayScreen::pages; ++i) {
         EXPECT_FALSE(visible(marker(i, 'N'))) << "marker " << i;
     }
 }
@@ -108,7 +111,7 @@ TEST_P(PagingTest, TheArrowsMoveThePictureAndTheMarkersTogether) {
 INSTANTIATE_TEST_SUITE_P(Clicks, PagingTest,
                          ::testing::Values(PagingCase{"RL", 0}, PagingCase{"RRL", 1}, PagingCase{"RRRL", 2},
                                            PagingCase{"RRRRL", 3}, PagingCase{"RRRRLLLL", 0},
-                                           PagingCase{"RRRRRRL", 3}, PagingCase{"RLR", 1},
+                                           PagingCase{"RRRRRRRL", 4}, PagingCase{"RLR", 1},
                                            PagingCase{"RLLR", 1}, PagingCase{"RRLRL", 1}));
 
 TEST_F(HowToPlayTest, LeavingTheScreenPutsItBackOnTheFirstPage) {

@@ -68,7 +68,7 @@ public:
     std::vector<std::string> calls;
     // The game the screens see, which the test sets up and changes as it likes.
     Puzzle puzzle;
-    const Level* level = &allLevels().front();
+    const Level* level = &classicLevel();
     // What restartScene does to the drawings; a scene of the real layout sets it.
     std::function<void()> onRestartScene;
     bool paused = false;
