@@ -402,27 +402,27 @@ const Level& levelOf(const char* key) {
 // file read back gives each game in its own level.
 TEST_F(RecordsFileTest, EachLevelsGamesAreKeptWithTheLevelAndReadBackInIt) {
     const Records written = recordsOf({{GameOutcome::Formed, 163, &levelOf("classic")},
-                                       {GameOutcome::Formed, 842, &levelOf("six")},
-                                       {GameOutcome::OutOfTime, 1200, &levelOf("seven")},
+                                       {GameOutcome::Formed, 742, &levelOf("six")},
+                                       {GameOutcome::OutOfTime, 900, &levelOf("seven")},
                                        {GameOutcome::ImpossibleRight, 37, &levelOf("five")},
                                        {GameOutcome::Left, 0, &levelOf("classic")},
-                                       {GameOutcome::WrongOrder, 900, &levelOf("six")}});
+                                       {GameOutcome::WrongOrder, 750, &levelOf("six")}});
     RecordsFile file(path());
     std::ostringstream complaints;
     ASSERT_TRUE(addEach(file, written, complaints)) << complaints.str();
     EXPECT_EQ(fileText(path()), std::string(heading) +
                                     "formed 16.3\n"
-                                    "formed 84.2 six\n"
-                                    "out-of-time 120.0 seven\n"
+                                    "formed 74.2 six\n"
+                                    "out-of-time 90.0 seven\n"
                                     "impossible-right 3.7 five\n"
                                     "left 0.0\n"
-                                    "wrong-order 90.0 six\n");
+                                    "wrong-order 75.0 six\n");
 
     const std::optional<Records> read = RecordsFile(path()).read(complaints);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->games(), written.games());
     EXPECT_EQ(read->of(levelOf("six")).played(), 2);
-    EXPECT_EQ(read->of(levelOf("six")).bestTenths(), 842);
+    EXPECT_EQ(read->of(levelOf("six")).bestTenths(), 742);
     EXPECT_EQ(read->of(levelOf("seven")).won(), 0);
     EXPECT_EQ(read->of(levelOf("five")).currentRun(), 1);
     EXPECT_EQ(read->of(classicLevel()).played(), 2);
@@ -453,11 +453,11 @@ TEST_F(RecordsFileTest, EachLevelsSecondsStayWithinItsClock) {
         const char* complaint;  // nothing when it is read
     };
     const Line lines[] = {
-        {"formed 90.0 six", nullptr},
-        {"formed 120.0 seven", nullptr},
+        {"formed 75.0 six", nullptr},
+        {"formed 90.0 seven", nullptr},
         {"out-of-time 60.0 five", nullptr},
-        {"formed 90.1 six", "has seconds out of range"},
-        {"formed 120.1 seven", "has seconds out of range"},
+        {"formed 75.1 six", "has seconds out of range"},
+        {"formed 90.1 seven", "has seconds out of range"},
         {"formed 60.1 five", "has seconds out of range"},
         {"formed 60.1 classic", "has seconds out of range"},
         {"formed 1000.0 seven", "has seconds out of range"},

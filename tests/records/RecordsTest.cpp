@@ -164,11 +164,11 @@ TEST(RecordsTest, EachLevelsGamesMakeThatLevelsFiguresAlone) {
     const Step steps[] = {
         {formed(300), true},
         {in("six", formed(700)), true},
-        {in("six", formed(800)), false},
+        {in("six", formed(740)), false},
         {formed(400), false},
-        {in("seven", formed(1100)), true},
+        {in("seven", formed(850)), true},
         {in("six", impossibleWrong(20)), false},
-        {in("seven", formed(1000)), true},
+        {in("seven", formed(800)), true},
         {in("six", impossibleRight(30)), false},
         {formed(250), true},
     };
@@ -189,7 +189,7 @@ TEST(RecordsTest, EachLevelsGamesMakeThatLevelsFiguresAlone) {
         {"classic", 3, 3, 250, 3, 3},
         {"five", 0, 0, std::nullopt, 0, 0},
         {"six", 4, 3, 700, 1, 2},
-        {"seven", 2, 2, 1000, 2, 2},
+        {"seven", 2, 2, 800, 2, 2},
     };
     for (const Expected& level : expected) {
         SCOPED_TRACE(level.key);
@@ -210,11 +210,11 @@ TEST(RecordsTest, TimesAreKeptWithinTheirLevelsClock) {
         int kept;
     };
     const Step steps[] = {
-        {in("six", formed(899)), 899},
+        {in("six", formed(749)), 749},
         {in("six", outOfTime()), 600},
-        {in("six", left(901)), 900},
-        {in("seven", formed(1200)), 1200},
-        {in("seven", formed(5000)), 1200},
+        {in("six", left(751)), 750},
+        {in("seven", formed(900)), 900},
+        {in("seven", formed(5000)), 900},
         {in("five", formed(601)), 600},
     };
     Records records;
