@@ -36,6 +36,10 @@ constexpr int whyTextX = 600;
 constexpr int whyTextY = 150;
 constexpr int whyLineHeight = 30;
 const std::string whyBreak = ", yet ";
+// The moves of a formed order stand in the sky over the banner's left
+// half, clear of the new best time's badge on its right.
+constexpr int movesTextX = 345;
+constexpr int movesTextY = 192;
 
 // The key a player presses for each command.
 const std::pair<int, CraneCommand> commandKeys[] = {
@@ -158,6 +162,7 @@ void PlayScreen::clearScene() {
     findDrawing(rightVerdictName)->setVisible(false);
     findDrawing(wrongVerdictName)->setVisible(false);
     findDrawing(bestTimeBadgeName)->setVisible(false);
+    movesText.clear();
     hideShowWhy();
     context->setBackCrane();
     animation.clear();
@@ -262,6 +267,10 @@ void PlayScreen::paint(Painter& painter) {
     const std::size_t lineBreak = whyText.find(whyBreak);
     const std::string lines[] = {whyText.substr(0, lineBreak == std::string::npos ? lineBreak : lineBreak + 1),
                                  lineBreak == std::string::npos ? "" : whyText.substr(lineBreak + 2)};
+    if (!movesText.empty()) {
+        painter.drawText(context->getRecordsFont(), al_map_rgb(47, 95, 158), Point(movesTextX, movesTextY),
+                         ALLEGRO_ALIGN_LEFT, movesText.c_str());
+    }
     for (int line = 0; line < 2; ++line) {
         if (!lines[line].empty()) {
             painter.drawText(context->getRecordsFont(), al_map_rgb(47, 95, 158),
@@ -284,7 +293,11 @@ void PlayScreen::endFrame() {
 // The button to ask why stands beside the verdict until it is pressed.
 void PlayScreen::showVerdict() {
     context->playSound(trainSound);
-    findDrawing(context->getPuzzle().isWon() ? rightVerdictName : wrongVerdictName)->setVisible(true);
+    const Puzzle& puzzle = context->getPuzzle();
+    findDrawing(puzzle.isWon() ? rightVerdictName : wrongVerdictName)->setVisible(true);
+    if (const std::optional<std::int32_t> fewest = puzzle.fewestMoves()) {
+        movesText = std::to_string(puzzle.movesMade()) + " moves \u00b7 fewest " + std::to_string(*fewest);
+    }
     if (context->isNewBestTime()) {
         findDrawing(bestTimeBadgeName)->setVisible(true);
     }

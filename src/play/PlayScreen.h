@@ -46,6 +46,9 @@ public:
     // What the explanation says: the moves the replay takes, or why the
     // order cannot be formed; empty before it is asked for.
     const std::string& getWhyText() const { return whyText; }
+    // What the verdict says of the moves, such as "23 moves · fewest 19",
+    // after an order formed; empty otherwise.
+    const std::string& getMovesText() const { return movesText; }
 
     // What moves: the command under way in the puzzle's yard.
     PlayAnimation getAnimation() const;
@@ -78,6 +81,7 @@ private:
     bool silent = false;
     ConflictMarks marks;
     std::string whyText;
+    std::string movesText;
 };
 
 }  // namespace kelvo

@@ -142,6 +142,16 @@ void PlayScene::resetDrawings() {
 }
 
 void PlayScene::startGame() {
+    setOutTrain();
+    context.puzzle.startGame();
+}
+
+void PlayScene::startGame(const std::vector<int>& order) {
+    setOutTrain();
+    context.puzzle.startGame(std::vector<std::int32_t>(order.begin(), order.end()));
+}
+
+void PlayScene::setOutTrain() {
     Puzzle& game = context.puzzle;
     game.prepare();
     for (int i = 0; i < wagonCount; ++i) {
@@ -149,7 +159,6 @@ void PlayScene::startGame() {
         game.addWagon(Wagon(i + 1, name));
         drawing(name)->setVisible(true);
     }
-    game.startGame();
 }
 
 void PlayScene::leaveToMenu() {

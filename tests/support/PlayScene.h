@@ -73,6 +73,8 @@ public:
     void resetDrawings();
     // What the new-game set-up and the start sequence do to the puzzle.
     void startGame();
+    // The same, wanting the given order of the wagons, first to leave first.
+    void startGame(const std::vector<int>& order);
     // Leaving the play screen for the menu, as Escape or the back button does.
     void leaveToMenu();
 
@@ -115,6 +117,10 @@ public:
 
     TestContext context;
     PlayScreen* screen = nullptr;
+
+private:
+    // The train on the incoming track, its wagons shown.
+    void setOutTrain();
 };
 
 // A window-sized memory picture that is the drawing target while it lives,
