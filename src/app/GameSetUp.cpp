@@ -29,7 +29,7 @@ constexpr int plateY = 417;
 // who leaves from its transition screen leaves the play screen unreset, with
 // whatever the pointer lit there during the flash. Each game therefore
 // begins on a reset play screen with the scene in its start places.
-void GameSetUp::deal(const Level& level) {
+void GameSetUp::deal(const Level& level, const std::optional<std::vector<std::int32_t>>& wanted) {
     Screen* play = context.getScreen(playScreen);
     play->reset();
     context.restartScene();
@@ -41,13 +41,17 @@ void GameSetUp::deal(const Level& level) {
             wagon->setVisible(true);
         }
     }
-    puzzle.startGame();
+    if (wanted) {
+        puzzle.startGame(*wanted);
+    } else {
+        puzzle.startGame();
+    }
 
     const int count = puzzle.getWagonCount();
-    const std::vector<std::int32_t>& wanted = puzzle.wantedOrder();
-    for (std::size_t j = 0; j < wanted.size(); ++j) {
+    const std::vector<std::int32_t>& plates = puzzle.wantedOrder();
+    for (std::size_t j = 0; j < plates.size(); ++j) {
         const int fromRight = static_cast<int>(j) + 1;
-        drawings.loadDrawing("tn" + std::to_string(wanted[j]), plateLeftX + plateSpacing * (count - fromRight),
+        drawings.loadDrawing("tn" + std::to_string(plates[j]), plateLeftX + plateSpacing * (count - fromRight),
                              plateY, 0, true, "");
     }
 }

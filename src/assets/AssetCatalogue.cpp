@@ -86,6 +86,8 @@ const std::map<std::string, const char*> catalogue = {
     {"bestTimeBadge", "images/statics/newBest.png"},
     {"showWhyF", "images/statics/showWhyF.png"},
     {"showWhyN", "images/statics/showWhyN.png"},
+    {"shareF", "images/statics/shareF.png"},
+    {"shareN", "images/statics/shareN.png"},
     {"markPlate", "images/statics/markPlate.png"},
     {"markWagon", "images/movables/markWagon.png"},
     {"piece0", "images/image0.png"},

@@ -27,6 +27,9 @@ enum DrawingFlag : int {
     // After a verdict: the fewest moves that form the order, or the three
     // wagons that keep it from being formed.
     flagShowWhy = 0x40000,
+    // After a game of the day: the line that tells how it went, copied to
+    // the clipboard.
+    flagShare = 0x80000,
 };
 
 }  // namespace kelvo

@@ -25,6 +25,11 @@ const char* const pausedCardName = "pausedCard";
 const char* const bestTimeBadgeName = "bestTimeBadge";
 const char* const showWhyName = "showWhyF";
 const char* const showWhyLitName = "showWhyN";
+const char* const shareName = "shareF";
+const char* const shareLitName = "shareN";
+
+// The records' blue, in which the words over the sky are written.
+ALLEGRO_COLOR skyInk() { return al_map_rgb(47, 95, 158); }
 
 constexpr int clockX = 100;
 constexpr int clockY = 100;
@@ -40,6 +45,11 @@ const std::string whyBreak = ", yet ";
 // half, clear of the new best time's badge on its right.
 constexpr int movesTextX = 345;
 constexpr int movesTextY = 192;
+// Whether the line went to the clipboard is said above the Share button.
+constexpr int shareNoteX = 992;
+constexpr int shareNoteY = 118;
+const char* const copiedNote = "Line copied";
+const char* const refusedNote = "The clipboard refused the line";
 
 // The key a player presses for each command.
 const std::pair<int, CraneCommand> commandKeys[] = {
@@ -90,6 +100,9 @@ bool PlayScreen::handleEvent(const ALLEGRO_EVENT& event) {
         case ALLEGRO_KEY_I:
             declareImpossible();
             return true;
+        case ALLEGRO_KEY_C:
+            share();
+            return true;
         default:
             break;
     }
@@ -136,6 +149,10 @@ bool PlayScreen::onClick(const std::string& name, int flags) {
         showWhy();
         return true;
     }
+    if (flags & flagShare) {
+        share();
+        return true;
+    }
     return Screen::onClick(name, flags);
 }
 
@@ -163,7 +180,9 @@ void PlayScreen::clearScene() {
     findDrawing(wrongVerdictName)->setVisible(false);
     findDrawing(bestTimeBadgeName)->setVisible(false);
     movesText.clear();
+    shareNote.clear();
     hideShowWhy();
+    hideButton(shareName, shareLitName);
     context->setBackCrane();
     animation.clear();
     replay.stop();
@@ -193,12 +212,26 @@ void PlayScreen::showWhy() {
     whyText = "Formed in " + std::to_string(replay.length()) + " moves";
 }
 
-// The button's highlighted twin stands on the screen only once the pointer
+void PlayScreen::hideShowWhy() { hideButton(showWhyName, showWhyLitName); }
+
+// A button's highlighted twin stands on the screen only once the pointer
 // has lit it.
-void PlayScreen::hideShowWhy() {
-    findDrawing(showWhyName)->setVisible(false);
-    if (IDrawing* lit = findDrawing(showWhyLitName)) {
+void PlayScreen::hideButton(const char* name, const char* litName) {
+    findDrawing(name)->setVisible(false);
+    if (IDrawing* lit = findDrawing(litName)) {
         lit->setVisible(false);
+    }
+}
+
+// The line of a game of the day goes to the clipboard, with a word on the
+// screen to say whether it did; any other game has none to share.
+void PlayScreen::share() {
+    const Puzzle& puzzle = context->getPuzzle();
+    if (!puzzle.isGameOver() || puzzle.isReplay()) {
+        return;
+    }
+    if (const std::optional<std::string> line = context->shareLine()) {
+        shareNote = context->copyToClipboard(*line) ? copiedNote : refusedNote;
     }
 }
 
@@ -267,13 +300,17 @@ void PlayScreen::paint(Painter& painter) {
     const std::size_t lineBreak = whyText.find(whyBreak);
     const std::string lines[] = {whyText.substr(0, lineBreak == std::string::npos ? lineBreak : lineBreak + 1),
                                  lineBreak == std::string::npos ? "" : whyText.substr(lineBreak + 2)};
+    if (!shareNote.empty()) {
+        painter.drawText(context->getRecordsFont(), skyInk(), Point(shareNoteX, shareNoteY),
+                         ALLEGRO_ALIGN_CENTRE, shareNote.c_str());
+    }
     if (!movesText.empty()) {
-        painter.drawText(context->getRecordsFont(), al_map_rgb(47, 95, 158), Point(movesTextX, movesTextY),
+        painter.drawText(context->getRecordsFont(), skyInk(), Point(movesTextX, movesTextY),
                          ALLEGRO_ALIGN_LEFT, movesText.c_str());
     }
     for (int line = 0; line < 2; ++line) {
         if (!lines[line].empty()) {
-            painter.drawText(context->getRecordsFont(), al_map_rgb(47, 95, 158),
+            painter.drawText(context->getRecordsFont(), skyInk(),
                              Point(whyTextX, whyTextY + whyLineHeight * line), ALLEGRO_ALIGN_CENTRE,
                              lines[line].c_str());
         }
@@ -304,6 +341,10 @@ void PlayScreen::showVerdict() {
     IDrawing* lit = findDrawing(showWhyLitName);
     if (whyText.empty() && !(lit && lit->isVisible())) {
         findDrawing(showWhyName)->setVisible(true);
+    }
+    IDrawing* shareLit = findDrawing(shareLitName);
+    if (context->shareLine() && !(shareLit && shareLit->isVisible())) {
+        findDrawing(shareName)->setVisible(true);
     }
 }
 
