@@ -78,8 +78,9 @@ FAILING_CALLS = [
     ("al_load_bitmap", 33, b"failed to load wagon0 image", 2, made(**BEFORE_PICTURES, bitmaps=32)),
     ("al_load_bitmap", 53, b"failed to load zback image", 2, made(**BEFORE_PICTURES, bitmaps=52)),
     ("al_load_bitmap", 61, b"failed to load bestTimeBadge image", 2, made(**BEFORE_PICTURES, bitmaps=60)),
-    ("al_load_bitmap", 69, b"failed to load zmarkWagon2 image", 2, made(**BEFORE_PICTURES, bitmaps=68)),
-    ("al_create_event_queue", 1, b"failed to create _eventQueue!\n", 1, made(**BEFORE_PICTURES, bitmaps=69)),
+    ("al_load_bitmap", 64, b"failed to load shareF image", 2, made(**BEFORE_PICTURES, bitmaps=63)),
+    ("al_load_bitmap", 71, b"failed to load zmarkWagon2 image", 2, made(**BEFORE_PICTURES, bitmaps=70)),
+    ("al_create_event_queue", 1, b"failed to create _eventQueue!\n", 1, made(**BEFORE_PICTURES, bitmaps=71)),
 ]
 
 

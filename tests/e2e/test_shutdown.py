@@ -13,8 +13,8 @@ import call_log
 import harness
 
 # What start-up makes: three timers, the window, the event queue, the font
-# at its two sizes, the six samples and the 69 pictures.
-STARTED = collections.Counter(timer=3, display=1, queue=1, font=2, sample=6, bitmap=69)
+# at its two sizes, the six samples and the 71 pictures.
+STARTED = collections.Counter(timer=3, display=1, queue=1, font=2, sample=6, bitmap=71)
 
 # Leaks blocks that no suppression covers (plant_leak.c).
 PLANT_LEAK = os.path.join(harness.BIN_DIR, "plant_leak.so")
