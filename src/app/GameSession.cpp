@@ -44,8 +44,8 @@ void GameSession::begin() {
     stage.showDuringStart(transitionScreen);
 }
 
-// The level that deals every order of the train, where the order's wagons
-// are one of its trains.
+// The order is played in the level that deals every order of as many
+// wagons as it names.
 void GameSession::dealGiven(std::vector<std::int32_t> order) {
     for (const Level& each : allLevels()) {
         if (each.deal == Deal::Balanced && each.wagons == static_cast<std::int32_t>(order.size())) {
