@@ -15,7 +15,7 @@ sys.path.insert(0, HERE)
 
 DATA = os.path.join(HERE, "data")
 DESKTOP_ICONS = os.path.join(os.path.dirname(HERE), "dist", "icons")
-EVERYTHING = ["pictures", "sounds", "font", "icons"]
+EVERYTHING = ["pictures", "share", "sounds", "font", "icons"]
 FONT_SOURCE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 FONT_COPYRIGHT = "/usr/share/doc/fonts-dejavu-core/copyright"
 
@@ -52,6 +52,10 @@ def main(argv):
         import levels
         files.update(levels.write_all(DATA))
         print("pictures: %d files" % len(files))
+    if "share" in only:
+        import share
+        files = share.write_all(DATA)
+        print("share: %d files" % len(files))
     if "sounds" in only:
         import sounds
         files = sounds.write_all(os.path.join(DATA, "sounds"))

@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "app/IClock.h"
+#include "puzzle/DayOrder.h"
+#include "puzzle/ShareLine.h"
 #include "screens/IContext.h"
 #include "screens/ScreenId.h"
 #include "screens/SoundId.h"
@@ -26,14 +28,37 @@ constexpr int noStartSequence = 12;
 void GameSession::begin() {
     context.setMusic(gameMusic);
     context.playSound(startSound);
+    if (givenOrder) {
+        chosen = givenOrderLevel;
+    }
     dealt = chosen;
-    setUp.deal(*dealt);
+    if (givenOrder) {
+        setUp.deal(*dealt, givenOrder);
+    } else if (givenDay) {
+        setUp.deal(*dealt, DayOrder::of(*givenDay, *dealt));
+    } else {
+        setUp.deal(*dealt);
+    }
     gameClock = GameClock(*dealt);
+    sharedLine.reset();
     current = Phase::Starting;
     step = firstStartStep;
     shown = gameClock.gameSeconds();
     newBestTime = false;
     stage.showDuringStart(transitionScreen);
+}
+
+// The order is played in the level that deals every order of as many
+// wagons as it names.
+void GameSession::dealGiven(std::vector<std::int32_t> order) {
+    for (const Level& each : allLevels()) {
+        if (each.deal == Deal::Balanced && each.wagons == static_cast<std::int32_t>(order.size())) {
+            givenOrderLevel = &each;
+            chosen = &each;
+            givenOrder = std::move(order);
+            return;
+        }
+    }
 }
 
 bool GameSession::inStartSequence() const {
@@ -194,6 +219,11 @@ void GameSession::reachVerdict(GameClock::Moment now) {
     gameClock.stop(now);
     clock->stopWaking();
     record(now);
+    const std::optional<CalendarDay> day = dayPlayed();
+    if (day || givenOrder) {
+        sharedLine = ShareLine::of({day, level().name, game.getOutcome(), gameClock.tenthsPlayed(now),
+                                    game.movesMade(), game.fewestMoves()});
+    }
     if (wasPaused) {
         stage.pauseChanged();
     }
@@ -214,9 +244,26 @@ void GameSession::leave() {
         record(now);
     }
     current = Phase::NoGame;
+    sharedLine.reset();
+}
+
+// The day whose order the game wanted: the day given, or today where the
+// order dealt happens to be today's.
+std::optional<CalendarDay> GameSession::dayPlayed() const {
+    if (givenDay) {
+        return givenDay;
+    }
+    const CalendarDay now = CalendarDay::ofSecond(today());
+    if (!givenOrder && game.wantedOrder() == DayOrder::of(now, level())) {
+        return now;
+    }
+    return std::nullopt;
 }
 
 void GameSession::record(GameClock::Moment now) {
+    if (isPractice()) {
+        return;
+    }
     const GameResult result{game.getOutcome(), gameClock.tenthsPlayed(now), dealt};
     // A new best time is one no copy of the game running beside this one
     // has beaten either.

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <allegro5/allegro.h>
 
 #include "app/GameSetUp.h"
+#include "puzzle/CalendarDay.h"
 #include "puzzle/CraneCommand.h"
 #include "puzzle/Dealer.h"
 #include "puzzle/GameClock.h"
@@ -24,7 +28,8 @@ class IContext;
 // One game's life, from the Start button to the return to the menu. Its
 // phase alone decides what a key, a click, a tick or a change of focus does
 // to the game. It owns the puzzle, the game clock, the pause and the
-// records, and hands each game whose clock ran to the records as it ends.
+// records, and hands each game whose clock ran to the records as it ends,
+// unless it is practice.
 class GameSession {
 public:
     enum class Phase {
@@ -64,7 +69,15 @@ public:
     void setDealClock(Puzzle::Clock source) { game.setClock(source); }
     // The seed of the other levels' deals, which is otherwise drawn once per run.
     void seedDeals(std::uint32_t seed) { dealer = Dealer(seed); }
+    // The second whose date in UTC is today, for the order of the day.
+    void setTodayClock(Puzzle::Clock source) { today = source; }
     void setPauseOnFocusLoss(bool pause) { pauseOnFocusLoss = pause; }
+    // Every game of this run wants the order given, in the level of that
+    // many wagons that deals every order; or the given day's order, in the
+    // level chosen. Such games are practice: the records never see them.
+    void dealGiven(std::vector<std::int32_t> order);
+    void dealDay(const CalendarDay& day) { givenDay = day; }
+    bool isPractice() const { return givenOrder.has_value() || givenDay.has_value(); }
     bool pausesOnFocusLoss() const { return pauseOnFocusLoss; }
     // The records of earlier runs, and the file each finished game is
     // written to; without a file the records last this run only.
@@ -119,6 +132,9 @@ public:
     const Records& records() const { return kept; }
     // The last game formed its order faster than any before it in its level.
     bool isNewBestTime() const { return newBestTime; }
+    // At the verdict of a game of the day, or of an order given, the line
+    // that tells how it went; none otherwise.
+    const std::optional<std::string>& shareLine() const { return sharedLine; }
 
 private:
     bool onKey(int keycode);
@@ -127,6 +143,7 @@ private:
     void resume();
     void reachVerdict(GameClock::Moment now);
     void record(GameClock::Moment now);
+    std::optional<CalendarDay> dayPlayed() const;
 
     IContext& context;
     Stage& stage;
@@ -140,6 +157,11 @@ private:
     Records kept;
     std::optional<RecordsFile> recordsFile;
     bool newBestTime = false;
+    std::optional<std::vector<std::int32_t>> givenOrder;
+    const Level* givenOrderLevel = nullptr;
+    std::optional<CalendarDay> givenDay;
+    Puzzle::Clock today = wallClock;
+    std::optional<std::string> sharedLine;
     bool pauseOnFocusLoss = true;
     // Whether the window has the focus, as far as it has said.
     bool focused = true;
@@ -148,6 +170,8 @@ private:
     int step = 0;
     GameClock gameClock;
     std::int32_t shown = gameClock.gameSeconds();
+
+    static std::time_t wallClock() { return std::time(nullptr); }
 };
 
 }  // namespace kelvo

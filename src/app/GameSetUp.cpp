@@ -23,7 +23,7 @@ namespace kelvo {
 // who leaves from its transition screen leaves the play screen unreset, with
 // whatever the pointer lit there during the flash. Each game therefore
 // begins on a reset play screen with the scene in its start places.
-void GameSetUp::deal(const Level& level) {
+void GameSetUp::deal(const Level& level, const std::optional<std::vector<std::int32_t>>& wanted) {
     Screen* play = context.getScreen(playScreen);
     play->reset();
     puzzle.prepare(level.wagons);
@@ -36,7 +36,11 @@ void GameSetUp::deal(const Level& level) {
             wagon->setVisible(true);
         }
     }
-    dealer.deal(level, puzzle);
+    if (wanted) {
+        puzzle.startGame(*wanted);
+    } else {
+        dealer.deal(level, puzzle);
+    }
 
     // The plates stand on the station, the first wanted wagon's at the right.
     for (const YardPlaces* other : levelTrains()) {
@@ -46,10 +50,10 @@ void GameSetUp::deal(const Level& level) {
             }
         }
     }
-    const std::vector<std::int32_t>& wanted = puzzle.wantedOrder();
-    for (std::size_t j = 0; j < wanted.size(); ++j) {
+    const std::vector<std::int32_t>& plates = puzzle.wantedOrder();
+    for (std::size_t j = 0; j < plates.size(); ++j) {
         const Point at = train.plate(static_cast<int>(j) + 1);
-        drawings.loadDrawing(train.plateName(wanted[j]), at.x, at.y, 0, true, "");
+        drawings.loadDrawing(train.plateName(plates[j]), at.x, at.y, 0, true, "");
     }
 }
 

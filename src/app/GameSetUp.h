@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 namespace kelvo {
 
 class Dealer;
@@ -16,8 +20,9 @@ public:
     GameSetUp(IContext& context, DrawingFactory& drawings, Puzzle& puzzle, Dealer& dealer)
         : context(context), drawings(drawings), puzzle(puzzle), dealer(dealer) {}
 
-    // A game of the level: its train, and its wanted order as the level deals it.
-    void deal(const Level& level);
+    // A game of the level: its train, and the wanted order given or else
+    // one as the level deals it.
+    void deal(const Level& level, const std::optional<std::vector<std::int32_t>>& wanted = std::nullopt);
 
 private:
     IContext& context;

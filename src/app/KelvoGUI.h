@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <allegro5/allegro.h>
 
@@ -65,6 +67,8 @@ public:
     void finishGame() override { session.finishGame(); }
     void setBackCrane() override { session.setBackCrane(); }
     void beginReplay() override { session.beginReplay(); }
+    std::optional<std::string> shareLine() const override { return session.shareLine(); }
+    bool copyToClipboard(const std::string& text) override;
 
     // The window that init opens; a 1200x600 window unless set before.
     void setWindowSettings(const WindowSettings& settings) {
@@ -92,6 +96,11 @@ public:
     void setDealClock(Puzzle::Clock source) { session.setDealClock(source); }
     // The seed of the other levels' deals, drawn once per run unless a test sets it.
     void seedDeals(std::uint32_t seed) { session.seedDeals(seed); }
+    // Every game of this run deals one order: the one given, or the day's.
+    void dealGiven(std::vector<std::int32_t> order) { session.dealGiven(std::move(order)); }
+    void dealDay(const CalendarDay& day) { session.dealDay(day); }
+    // The second whose UTC date is today: the wall clock's, unless a test sets it.
+    void setTodayClock(Puzzle::Clock source) { session.setTodayClock(source); }
     // The time games are played by: the steady clock and the play timer,
     // unless a test keeps the time itself. Set before init.
     void setClock(IClock* source) {

@@ -146,6 +146,10 @@ std::vector<LayoutRow> startLayout() {
         // Below either verdict, right of the crane and left of the plates.
         {"showWhyF", "", 592, 362, buttonAt, true, {{playScreen, false}}},
         {"showWhyN", "", 586, 356, flagShowWhy | flagSwapOnLeave, true, onNoScreen},
+        // After a game of the day: in the sky right of the new best time's
+        // badge, below the Impossible! button and above either verdict.
+        {"shareF", "", 934, 150, buttonAt, true, {{playScreen, false}}},
+        {"shareN", "", 928, 144, flagShare | flagSwapOnLeave, true, onNoScreen},
     };
     rows.insert(rows.end(), rest.begin(), rest.end());
 

@@ -18,8 +18,8 @@ namespace kelvo {
 namespace {
 
 // The buttons Tab walks through on each screen, by resting name. The play
-// screen's keys are the crane's; the keyboard walks to the one button that
-// stands beside a verdict.
+// screen's keys are the crane's; the keyboard walks to the buttons that
+// stand beside a verdict.
 std::vector<std::string> focusOrder(int id) {
     switch (id) {
         case menuScreen:
@@ -29,7 +29,7 @@ std::vector<std::string> focusOrder(int id) {
         case howToPlayScreen:
             return {"zback", "soundN", "soundF", "left", "right"};
         case playScreen:
-            return {"showWhyF"};
+            return {"showWhyF", "shareF"};
         default:
             return {};
     }

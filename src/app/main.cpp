@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "movra: unknown option %s\n%s", options.getUnknown().c_str(),
                          kelvo::CommandLine::usage);
             return usageError;
+        case kelvo::CommandLine::Action::RefuseValue:
+            std::fprintf(stderr, "movra: %s\n", options.getProblem().c_str());
+            return usageError;
         case kelvo::CommandLine::Action::Play:
             break;
     }
@@ -60,6 +63,11 @@ int main(int argc, char** argv) {
 
     kelvo::KelvoGUI game;
     game.setWindowSettings(start);
+    if (options.getOrder()) {
+        game.dealGiven(*options.getOrder());
+    } else if (options.getDay()) {
+        game.dealDay(*options.getDay());
+    }
     if (auto path = kelvo::RecordsFile::defaultPath()) {
         kelvo::RecordsFile recordsFile(std::move(*path));
         // A file that could not be read is not written over this run.

@@ -106,6 +106,8 @@ const std::map<std::string, const char*> catalogue = {
     {"bestTimeBadge", "images/statics/newBest.png"},
     {"showWhyF", "images/statics/showWhyF.png"},
     {"showWhyN", "images/statics/showWhyN.png"},
+    {"shareF", "images/statics/shareF.png"},
+    {"shareN", "images/statics/shareN.png"},
     {"markPlate", "images/statics/markPlate.png"},
     {"markWagon", "images/movables/markWagon.png"},
     {"markPlateSmall", "images/statics/markPlateSmall.png"},

@@ -29,7 +29,10 @@ enum DrawingFlag : int {
     flagShowWhy = 0x40000,
     // The menu's arrows beside the level's name.
     flagPreviousLevel = 0x80000,
-    flagNextLevel = 0x100000,
+    flagNextLevel = 0x200000,
+    // After a game of the day: the line that tells how it went, copied to
+    // the clipboard.
+    flagShare = 0x400000,
 };
 
 }  // namespace kelvo

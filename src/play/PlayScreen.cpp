@@ -26,6 +26,11 @@ const char* const pausedCardName = "pausedCard";
 const char* const bestTimeBadgeName = "bestTimeBadge";
 const char* const showWhyName = "showWhyF";
 const char* const showWhyLitName = "showWhyN";
+const char* const shareName = "shareF";
+const char* const shareLitName = "shareN";
+
+// The records' blue, in which the words over the sky are written.
+ALLEGRO_COLOR skyInk() { return al_map_rgb(47, 95, 158); }
 
 constexpr int clockX = 100;
 constexpr int clockY = 100;
@@ -37,6 +42,15 @@ constexpr int whyTextX = 600;
 constexpr int whyTextY = 150;
 constexpr int whyLineHeight = 30;
 const std::string whyBreak = ", yet ";
+// The moves of a formed order stand in the sky over the banner's left
+// half, clear of the new best time's badge on its right.
+constexpr int movesTextX = 345;
+constexpr int movesTextY = 192;
+// Whether the line went to the clipboard is said above the Share button.
+constexpr int shareNoteX = 992;
+constexpr int shareNoteY = 118;
+const char* const copiedNote = "Line copied";
+const char* const refusedNote = "The clipboard refused the line";
 
 // The key a player presses for each command.
 const std::pair<int, CraneCommand> commandKeys[] = {
@@ -87,6 +101,9 @@ bool PlayScreen::handleEvent(const ALLEGRO_EVENT& event) {
         case ALLEGRO_KEY_I:
             declareImpossible();
             return true;
+        case ALLEGRO_KEY_C:
+            share();
+            return true;
         default:
             break;
     }
@@ -133,6 +150,10 @@ bool PlayScreen::onClick(const std::string& name, int flags) {
         showWhy();
         return true;
     }
+    if (flags & flagShare) {
+        share();
+        return true;
+    }
     return Screen::onClick(name, flags);
 }
 
@@ -159,7 +180,10 @@ void PlayScreen::clearScene() {
     findDrawing(rightVerdictName)->setVisible(false);
     findDrawing(wrongVerdictName)->setVisible(false);
     findDrawing(bestTimeBadgeName)->setVisible(false);
+    movesText.clear();
+    shareNote.clear();
     hideShowWhy();
+    hideButton(shareName, shareLitName);
     context->setBackCrane();
     animation.clear();
     replay.stop();
@@ -189,12 +213,26 @@ void PlayScreen::showWhy() {
     whyText = "Formed in " + std::to_string(replay.length()) + " moves";
 }
 
-// The button's highlighted twin stands on the screen only once the pointer
+void PlayScreen::hideShowWhy() { hideButton(showWhyName, showWhyLitName); }
+
+// A button's highlighted twin stands on the screen only once the pointer
 // has lit it.
-void PlayScreen::hideShowWhy() {
-    findDrawing(showWhyName)->setVisible(false);
-    if (IDrawing* lit = findDrawing(showWhyLitName)) {
+void PlayScreen::hideButton(const char* name, const char* litName) {
+    findDrawing(name)->setVisible(false);
+    if (IDrawing* lit = findDrawing(litName)) {
         lit->setVisible(false);
+    }
+}
+
+// The line of a game of the day goes to the clipboard, with a word on the
+// screen to say whether it did; any other game has none to share.
+void PlayScreen::share() {
+    const Puzzle& puzzle = context->getPuzzle();
+    if (!puzzle.isGameOver() || puzzle.isReplay()) {
+        return;
+    }
+    if (const std::optional<std::string> line = context->shareLine()) {
+        shareNote = context->copyToClipboard(*line) ? copiedNote : refusedNote;
     }
 }
 
@@ -263,9 +301,17 @@ void PlayScreen::paint(Painter& painter) {
     const std::size_t lineBreak = whyText.find(whyBreak);
     const std::string lines[] = {whyText.substr(0, lineBreak == std::string::npos ? lineBreak : lineBreak + 1),
                                  lineBreak == std::string::npos ? "" : whyText.substr(lineBreak + 2)};
+    if (!shareNote.empty()) {
+        painter.drawText(context->getRecordsFont(), skyInk(), Point(shareNoteX, shareNoteY),
+                         ALLEGRO_ALIGN_CENTRE, shareNote.c_str());
+    }
+    if (!movesText.empty()) {
+        painter.drawText(context->getRecordsFont(), skyInk(), Point(movesTextX, movesTextY),
+                         ALLEGRO_ALIGN_LEFT, movesText.c_str());
+    }
     for (int line = 0; line < 2; ++line) {
         if (!lines[line].empty()) {
-            painter.drawText(context->getRecordsFont(), al_map_rgb(47, 95, 158),
+            painter.drawText(context->getRecordsFont(), skyInk(),
                              Point(whyTextX, whyTextY + whyLineHeight * line), ALLEGRO_ALIGN_CENTRE,
                              lines[line].c_str());
         }
@@ -285,13 +331,21 @@ void PlayScreen::endFrame() {
 // The button to ask why stands beside the verdict until it is pressed.
 void PlayScreen::showVerdict() {
     context->playSound(trainSound);
-    findDrawing(context->getPuzzle().isWon() ? rightVerdictName : wrongVerdictName)->setVisible(true);
+    const Puzzle& puzzle = context->getPuzzle();
+    findDrawing(puzzle.isWon() ? rightVerdictName : wrongVerdictName)->setVisible(true);
+    if (const std::optional<std::int32_t> fewest = puzzle.fewestMoves()) {
+        movesText = std::to_string(puzzle.movesMade()) + " moves \u00b7 fewest " + std::to_string(*fewest);
+    }
     if (context->isNewBestTime()) {
         findDrawing(bestTimeBadgeName)->setVisible(true);
     }
     IDrawing* lit = findDrawing(showWhyLitName);
     if (whyText.empty() && !(lit && lit->isVisible())) {
         findDrawing(showWhyName)->setVisible(true);
+    }
+    IDrawing* shareLit = findDrawing(shareLitName);
+    if (context->shareLine() && !(shareLit && shareLit->isVisible())) {
+        findDrawing(shareName)->setVisible(true);
     }
 }
 

@@ -46,6 +46,11 @@ public:
     // What the explanation says: the moves the replay takes, or why the
     // order cannot be formed; empty before it is asked for.
     const std::string& getWhyText() const { return whyText; }
+    // What the verdict says of the moves, such as "23 moves · fewest 19",
+    // after an order formed; empty otherwise.
+    const std::string& getMovesText() const { return movesText; }
+    // After the player asked to share: whether the line was copied.
+    const std::string& getShareNote() const { return shareNote; }
 
     // What moves: the command under way in the puzzle's yard.
     PlayAnimation getAnimation() const;
@@ -68,6 +73,8 @@ private:
     void skipReplay();
     void clearScene();
     void hideShowWhy();
+    void hideButton(const char* name, const char* litName);
+    void share();
     void showVerdict();
     void declareImpossible();
 
@@ -78,6 +85,9 @@ private:
     bool silent = false;
     ConflictMarks marks;
     std::string whyText;
+    std::string movesText;
+    // Whether the share line went to the clipboard, once asked.
+    std::string shareNote;
 };
 
 }  // namespace kelvo

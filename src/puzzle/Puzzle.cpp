@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "puzzle/ShortestSolution.h"
 #include "puzzle/StackConflict.h"
 
 namespace kelvo {
@@ -59,7 +60,20 @@ void Puzzle::begin() {
     replaying = false;
     gameOver = false;
     outcome = GameOutcome::Left;
+    moves = 0;
+    fewest.reset();
     yard_.emptyCrane();
+}
+
+bool Puzzle::obey(CraneCommand command) {
+    const bool inGame = !isGameOver();
+    if (!yard_.obey(command, inGame)) {
+        return false;
+    }
+    if (inGame && !replaying) {
+        ++moves;
+    }
+    return true;
 }
 
 bool Puzzle::isGameOver() const {
@@ -96,6 +110,9 @@ void Puzzle::afterDelivery() {
         finishGame();
     } else {
         judgeOrder();
+        if (won) {
+            fewest = static_cast<std::int32_t>(ShortestSolution::find(wanted)->size());
+        }
         endWith(won ? GameOutcome::Formed : GameOutcome::WrongOrder);
     }
 }

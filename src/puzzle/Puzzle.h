@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "puzzle/CraneCommand.h"
@@ -52,7 +53,13 @@ public:
     void declareImpossible();
 
     // The crane as the play screen commands it, during a game and after.
-    bool obey(CraneCommand command) { return yard_.obey(command, !isGameOver()); }
+    // Each command the yard accepts during the game is one of the player's
+    // moves; the crane answering after the verdict, or in a replay, is not.
+    bool obey(CraneCommand command);
+    std::int32_t movesMade() const { return moves; }
+    // The fewest moves that form the wanted order, known once the player
+    // has formed it; none for any other ending.
+    std::optional<std::int32_t> fewestMoves() const { return fewest; }
     // The command under way ends; a delivery may end the game.
     Yard::Arrival finishCommand();
     // The scene is set back, as when the play screen is left.
@@ -107,6 +114,8 @@ private:
     std::vector<std::int32_t> wanted;
     bool replaying = false;
     bool formedInReplay = false;
+    std::int32_t moves = 0;
+    std::optional<std::int32_t> fewest;
 
     static std::time_t wallClock() { return std::time(nullptr); }
 };

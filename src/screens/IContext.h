@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "puzzle/CraneCommand.h"
@@ -67,6 +68,10 @@ public:
     virtual void setBackCrane() = 0;
     // The last game's wagons back where it began, for Show why to form its order.
     virtual void beginReplay() = 0;
+    // At the verdict of a game of the day, the line the player may share.
+    virtual std::optional<std::string> shareLine() const = 0;
+    // Puts the text on the desktop's clipboard; false where it is refused.
+    virtual bool copyToClipboard(const std::string& text) = 0;
 
     // A button is a pair of twins whose names differ in the last letter: "F"
     // for the resting image, "N" for the highlighted one.

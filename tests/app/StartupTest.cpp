@@ -24,7 +24,7 @@ using test::GameFixture;
 using StartupTest = GameFixture;
 
 TEST_F(StartupTest, RegistersEveryDrawingOfTheLayoutAndTheCrane) {
-    EXPECT_EQ(gui.getDrawings().count(), 98u);
+    EXPECT_EQ(gui.getDrawings().count(), 100u);
     EXPECT_EQ(gui.getExitCode(), 0);
 }
 
@@ -41,7 +41,7 @@ TEST_F(StartupTest, PlacesExactlyTheLayoutsDrawingsOnEachScreen) {
         {playScreen,
          {"aaabackgroundMenu", "aaabackgroundO", "bestTimeBadge", "cincorrectAnswer", "correctAnswer", "craneComposing",
           "craneGreenComp", "craneRedComp", "impossibleF", "light1F", "light1N", "light2F", "light2N", "loco",
-          "platform", "showWhyF", "soundF", "soundN", "station", "tn1", "tn2", "tn3", "tn4", "tn5", "wagon", "wagon0",
+          "platform", "shareF", "showWhyF", "soundF", "soundN", "station", "tn1", "tn2", "tn3", "tn4", "tn5", "wagon", "wagon0",
           "wagon1", "wagon2", "wagon3", "wagon4", "zback", "zmarkPlate0", "zmarkPlate1", "zmarkPlate2",
           "zmarkWagon0", "zmarkWagon1", "zmarkWagon2", "tnSmall1", "tnSmall2", "tnSmall3", "tnSmall4", "tnSmall5",
           "tnSmall6", "tnSmall7", "wagonSmall0", "wagonSmall1", "wagonSmall2", "wagonSmall3", "wagonSmall4",
@@ -136,6 +136,8 @@ TEST_F(StartupTest, GivesEveryDrawingItsPlaceVisibilityAndFlags) {
         {"bestTimeBadge", 592, 132, false, 0},
         {"showWhyF", 592, 362, false, 0x4},
         {"showWhyN", 586, 356, true, 0x40008},
+        {"shareF", 934, 150, false, 0x4},
+        {"shareN", 928, 144, true, 0x400008},
     };
     for (int i = 0; i < 6; ++i) {
         table.push_back({"sliderNode" + std::to_string(i) + "N", 367 + 87 * i, 553, i == 0, 0});
@@ -273,7 +275,7 @@ TEST_F(StartupTest, StartsAgainInTheSameProcessAfterAShutdown) {
 
     KelvoGUI again;
     ASSERT_NO_THROW(test::startQuietly(again, clock));
-    EXPECT_EQ(again.getDrawings().count(), 98u);
+    EXPECT_EQ(again.getDrawings().count(), 100u);
     EXPECT_EQ(again.getCurrentScreen(), again.getScreen(menuScreen));
     EXPECT_TRUE(again.isMusicPlaying());
     EXPECT_NE(again.getFont(), nullptr);

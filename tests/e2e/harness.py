@@ -49,6 +49,7 @@ PICTURES = {
     "impossibleN": ("images/statics/impossibleN.png", 754, 42),
     "correctAnswer": ("images/statics/correctAnswer.png", 331, 222),
     "cincorrectAnswer": ("images/statics/incorrectAnswer.png", 278, 222),
+    "shareF": ("images/statics/shareF.png", 934, 150),
     "aboutInfo": ("images/system/aboutInfo.jpg", 0, 0),
     "left": ("images/statics/left.png", 23, 262),
     "right": ("images/statics/right.png", 1130, 262),
@@ -456,6 +457,32 @@ def threads_of(pid):
         report.append("thread %s %s: waits in %s, system call %s"
                       % (os.path.basename(task), fields[0], fields[1], fields[2].split(" ")[0]))
     return "\n".join(report)
+
+
+def clipboard_text(display, timeout=10):
+    """What the desktop's clipboard holds, asked of its owner through the X
+    server as a program pasting it does; None when no one holds it."""
+    x = display.connect()
+    window = x.screen().root.create_window(0, 0, 1, 1, 0, x.screen().root_depth)
+    clipboard, utf8, into = (x.intern_atom(name) for name in ("CLIPBOARD", "UTF8_STRING", "MOVRA_PASTE"))
+    try:
+        window.convert_selection(clipboard, utf8, into, Xlib.X.CurrentTime)
+        x.flush()
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if not x.pending_events():
+                time.sleep(0.05)
+                continue
+            event = x.next_event()
+            if event.type == Xlib.X.SelectionNotify:
+                if event.property == Xlib.X.NONE:
+                    return None
+                reply = window.get_full_property(into, Xlib.X.AnyPropertyType)
+                return reply.value.decode("utf-8") if reply else None
+        raise AssertionError("the clipboard's owner never answered")
+    finally:
+        window.destroy()
+        x.flush()
 
 
 class GameTestCase(unittest.TestCase):

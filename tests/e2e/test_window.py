@@ -407,6 +407,28 @@ class CommandLine(WindowTestCase):
                 self.assertTrue(result.stderr.startswith(err), result.stderr)
                 self.assertEqual(bool(result.stderr), bool(err))
 
+    def test_a_bad_order_or_day_is_refused_in_one_line(self):
+        # arguments, and the one line on standard error
+        cases = [
+            (["--order", "3,1,4,5,5"], "--order 3,1,4,5,5 is not an order of 5, 6 or 7 wagons numbered from 1, each once"),
+            (["--order", "1,2,3,4"], "--order 1,2,3,4 is not an order of 5, 6 or 7 wagons numbered from 1, each once"),
+            (["--order", "1,2,3,4,5,6,7,8"],
+             "--order 1,2,3,4,5,6,7,8 is not an order of 5, 6 or 7 wagons numbered from 1, each once"),
+            (["--order", "2,3,4,5,6"], "--order 2,3,4,5,6 is not an order of 5, 6 or 7 wagons numbered from 1, each once"),
+            (["--order"], "--order needs a value"),
+            (["--day", "2027-02-29"], "--day 2027-02-29 is not a date written YYYY-MM-DD"),
+            (["--day", "2027-1-4"], "--day 2027-1-4 is not a date written YYYY-MM-DD"),
+            (["--window", "--day"], "--day needs a value"),
+            (["--order", "3,1,4,5,2", "--day", "2027-01-04"],
+             "--order and --day each choose the order: give one of them"),
+        ]
+        for args, line in cases:
+            with self.subTest(" ".join(args)):
+                result = self.run_quick(*args)
+                self.assertEqual(result.returncode, 64)
+                self.assertEqual(result.stdout, "")
+                self.assertEqual(result.stderr, "movra: " + line + "\n")
+
     def test_help_names_the_files_the_setting_that_stops_pausing_and_the_quit_key(self):
         # The help is read in a terminal: it names where the game keeps what
         # it remembers, the key that ends a fullscreen game, which has no
@@ -414,7 +436,8 @@ class CommandLine(WindowTestCase):
         text = self.run_quick("--help").stdout
         lines = text.splitlines()
         for named in ("$XDG_CONFIG_HOME/movra/settings.conf", "pause-on-focus-loss=no",
-                      "$XDG_DATA_HOME/movra/records", "~/.local/share/movra/records", "Ctrl+Q quits"):
+                      "$XDG_DATA_HOME/movra/records", "~/.local/share/movra/records", "Ctrl+Q quits",
+                      "--order LIST", "--day DATE", "are practice and are not kept"):
             with self.subTest(named):
                 self.assertIn(named, text)
         # A folder variable that is set but empty or relative is passed over too.

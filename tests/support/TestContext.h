@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,15 @@ public:
     void finishGame() override { puzzle.finishGame(); }
     void setBackCrane() override { puzzle.setBackCrane(); }
     void beginReplay() override { puzzle.beginReplay(); }
+    std::optional<std::string> shareLine() const override { return lineToShare; }
+    // Keeps the text, unless the test makes the clipboard refuse it.
+    bool copyToClipboard(const std::string& text) override {
+        if (clipboardRefuses) {
+            return false;
+        }
+        clipboard = text;
+        return true;
+    }
 
     // Registers a drawing with a blank picture of the given size.
     Drawing* addDrawing(const std::string& name, Point position, int width, int height, int flags = 0,
@@ -73,6 +83,9 @@ public:
     std::function<void()> onRestartScene;
     bool paused = false;
     std::int32_t clockSeconds = 60;
+    std::optional<std::string> lineToShare;
+    std::string clipboard;
+    bool clipboardRefuses = false;
 
 private:
     ALLEGRO_FONT* font = nullptr;
