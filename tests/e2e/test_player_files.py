@@ -22,7 +22,7 @@ from test_records import HEADING, records_path, recorded
 # its window opens fails the test soon.
 WINDOW_TIMEOUT = 30
 
-KNOWN_KEYS = ("width", "height", "fullscreen", "pause-on-focus-loss")
+KNOWN_KEYS = ("width", "height", "fullscreen", "pause-on-focus-loss", "level")
 GAME_LINE = r"^impossible-(right|wrong) \d{1,2}\.\d$"
 
 
