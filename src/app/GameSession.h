@@ -119,6 +119,9 @@ public:
     // The level every new game is dealt in, the classic until another is chosen.
     const Level& level() const { return *chosen; }
     void chooseLevel(const Level& level) { chosen = &level; }
+    // The level of the game under way, or of the last one: its clock is the
+    // one shown, whatever the menu has chosen since.
+    const Level& gameLevel() const { return *dealt; }
     // What the screens do to the game: the crane's commands and the end of
     // each, the impossible claim, the end of a game left, the crane set
     // back and Show why's replay.

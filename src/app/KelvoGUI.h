@@ -61,6 +61,7 @@ public:
     const Puzzle& getPuzzle() const override { return session.puzzle(); }
     const Level& getLevel() const override { return session.level(); }
     void chooseLevel(const Level& level) override { session.chooseLevel(level); }
+    const Level& getGameLevel() const { return session.gameLevel(); }
     bool commandCrane(CraneCommand command) override { return session.commandCrane(command); }
     Yard::Arrival finishCommand() override { return session.finishCommand(); }
     void declareImpossible() override { session.declareImpossible(); }

@@ -51,9 +51,16 @@ void KeyboardFocus::drop() {
     }
 }
 
+// The pointer may have lit a button the keyboard never walks to, such as
+// the level's arrows; its twin goes back all the same.
 void KeyboardFocus::focus(const std::string& name) {
     for (const std::string& other : order) {
         if (other != name) {
+            highlight(other, false);
+        }
+    }
+    for (const auto& [other, drawing] : screen.drawings()) {
+        if (other != name && swapsOnHover(other)) {
             highlight(other, false);
         }
     }

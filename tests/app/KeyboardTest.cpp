@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/Level.h"
 #include "screens/HowToPlayScreen.h"
 #include "screens/ScreenId.h"
 #include "support/AppEvents.h"
@@ -33,8 +34,8 @@ protected:
     // The names of the highlights that show on the current screen.
     std::vector<std::string> highlights() {
         std::vector<std::string> shown;
-        for (const char* name : {"startN", "levelBoardLit", "howToPlayN", "aboutN", "soundNLit", "soundFLit",
-                                 "zbackLit", "leftLit", "rightLit"}) {
+        for (const char* name : {"startN", "levelBoardLit", "levelPreviousN", "levelNextN", "howToPlayN", "aboutN",
+                                 "soundNLit", "soundFLit", "zbackLit", "leftLit", "rightLit"}) {
             const Screen* current = gui.getCurrentScreen();
             if (current->hasDrawing(name) && current->findDrawing(name)->isVisible()) {
                 shown.emplace_back(name);
@@ -101,24 +102,35 @@ TEST_F(KeyboardTest, EnterAndSpacePressOnlyTheHighlightedButton) {
     EXPECT_TRUE(onScreen(transitionScreen)) << "Enter on Start started no game";
 }
 
-// The pointer and the keys share one highlight: the last to move owns it.
+// The pointer and the keys share one highlight: the last to move owns it,
+// on the buttons the keyboard walks to and on the level's arrows, which it
+// does not.
 TEST_F(KeyboardTest, APointerMoveTakesTheHighlightBackAndAKeyPressNeverActsThroughItUnseen) {
-    const Point about(600, 480);
-    pointAt(about.x, about.y);
-    ASSERT_EQ(highlights(), Names{"aboutN"});
+    const struct {
+        const char* lit;
+        Point at;
+    } buttons[] = {{"aboutN", Point(600, 480)}, {"levelPreviousN", Point(58, 181)}, {"levelNextN", Point(314, 181)}};
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.lit);
+        const Level* chosen = &gui.getLevel();
+        pointAt(button.at.x, button.at.y);
+        ASSERT_EQ(highlights(), Names{button.lit});
 
-    tab();
-    EXPECT_EQ(focused(), "startF");
-    EXPECT_EQ(highlights(), Names{"startN"}) << "the pointer's highlight stayed beside the keyboard's";
-    // A click where the pointer stands acts on nothing: About shows no highlight.
-    gui.dispatch(test::appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, about.x, about.y));
-    EXPECT_TRUE(onScreen(menuScreen));
+        tab();
+        EXPECT_EQ(focused(), "startF");
+        EXPECT_EQ(highlights(), Names{"startN"}) << "the pointer's highlight stayed beside the keyboard's";
+        // A click where the pointer stands acts on nothing: the button shows no highlight.
+        gui.dispatch(test::appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, button.at.x, button.at.y));
+        EXPECT_TRUE(onScreen(menuScreen));
+        EXPECT_EQ(&gui.getLevel(), chosen) << "a click acted through a highlight that had gone";
 
-    pointAt(about.x + 5, about.y);
-    EXPECT_EQ(focused(), "");
-    EXPECT_EQ(highlights(), Names{"aboutN"});
-    keyChar(ALLEGRO_KEY_ENTER);
-    EXPECT_TRUE(onScreen(menuScreen)) << "Enter pressed the pointer's button";
+        pointAt(button.at.x + 5, button.at.y);
+        EXPECT_EQ(focused(), "");
+        EXPECT_EQ(highlights(), Names{button.lit});
+        keyChar(ALLEGRO_KEY_ENTER);
+        EXPECT_TRUE(onScreen(menuScreen)) << "Enter pressed the pointer's button";
+        EXPECT_EQ(&gui.getLevel(), chosen) << "Enter pressed the pointer's arrow";
+    }
 }
 
 // A movement that leaves the pointer where it was (a wheel turn, a slide

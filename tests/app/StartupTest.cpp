@@ -95,7 +95,7 @@ TEST_F(StartupTest, GivesEveryDrawingItsPlaceVisibilityAndFlags) {
         {"levelPreviousF", 38, 161, true, 0x4},
         {"levelPreviousN", 35, 158, true, 0x80008},
         {"levelNextF", 294, 161, true, 0x4},
-        {"levelNextN", 291, 158, true, 0x100008},
+        {"levelNextN", 291, 158, true, 0x200008},
         {"howToPlayF", 432, 355, true, 0x4},
         {"howToPlayN", 426, 350, true, 0x8008},
         {"howPlayFull", 0, 0, true, 0},

@@ -63,6 +63,9 @@ PICTURES = {
     "zbackLit": ("images/statics/closeLit.png", 14, 4),
     "soundNLit": ("images/statics/soundOnLit.png", 1144, 4),
     "levelBoardLit": ("images/statics/levelBoardLit.png", 22, 140),
+    "levelBoard": ("images/statics/levelBoard.png", 28, 146),
+    "levelPreviousF": ("images/statics/levelPreviousF.png", 38, 161),
+    "levelNextF": ("images/statics/levelNextF.png", 294, 161),
     "soundFLit": ("images/statics/soundOffLit.png", 1144, 4),
     "leftLit": ("images/statics/leftLit.png", 17, 256),
     "rightLit": ("images/statics/rightLit.png", 1124, 256),
@@ -72,6 +75,11 @@ PICTURES = {
     "showWhyF": ("images/statics/showWhyF.png", 592, 362),
     "showWhyN": ("images/statics/showWhyN.png", 586, 356),
 }
+
+# Pictures that the game draws more over, by a box of the picture that
+# nothing covers: the lit level board has the arrows and the level's name
+# and clock on it, and only its rim above the name stands bare.
+UNCOVERED_PARTS = {"levelBoardLit": (40, 140, 330, 149)}
 
 # The buttons that swap in a lit twin while the pointer is over them: the
 # resting picture, then the lit one.
@@ -84,7 +92,35 @@ TOOL_TIMEOUT = 60
 CLOCK_BOX = (30, 95, 170, 165)
 
 PLATE_Y = 417
-PLATE_XS = [928, 901, 874, 847, 820]  # the first wanted wagon's plate stands at the right
+# The plates stand centred on the station's rail, around x 887: the large
+# ones of five wagons or fewer 27 apart, the small ones of the longer trains
+# 21 apart and a little lower.
+PLATE_RAIL_CENTRE = 887
+LARGE_PLATES = {"picture": "images/statics/n%d.png", "width": 25, "spacing": 27, "y": PLATE_Y}
+SMALL_PLATES = {"picture": "images/statics/nSmall%d.png", "width": 19, "spacing": 21, "y": 422}
+
+
+def plate_places(wagons):
+    """Where the plates of a train of that many wagons stand, the first
+    wanted wagon's at the right, and the picture of each number."""
+    kind = LARGE_PLATES if wagons <= 5 else SMALL_PLATES
+    left = (2 * PLATE_RAIL_CENTRE - kind["width"] - kind["spacing"] * (wagons - 1)) // 2
+    return kind["picture"], [(left + kind["spacing"] * (wagons - k), kind["y"]) for k in range(1, wagons + 1)]
+
+
+# The classic's five plates: 928, 901, 874, 847 and 820.
+PLATE_XS = [x for x, _ in plate_places(5)[1]]
+
+
+def read_levels():
+    """The game's levels in the menu's order, from the table the game is
+    built from: key, name, wagons and the seconds on the clock."""
+    with open(os.path.join(SOURCE_DIR, "src", "puzzle", "Levels.def"), encoding="utf-8") as table:
+        rows = re.findall(r'^MOVRA_LEVEL\((\w+),\s*"([^"]+)",\s*(\d+),\s*\w+,\s*(\d+)\)', table.read(), re.M)
+    return [(key, name, int(wagons), int(clock)) for key, name, wagons, clock in rows]
+
+
+LEVELS = read_levels()
 
 
 def _without_clock(shot):
@@ -171,6 +207,14 @@ def difference(shot, path, x, y):
         return 0.0
     region = shot.crop((x, y, x + colours.width, y + colours.height)).convert("RGB")
     return sum(ImageStat.Stat(ImageChops.difference(region, colours), opaque).mean) / 3
+
+
+def shown_difference(shot, name):
+    """Mean difference between the screenshot and a picture in its place,
+    where the game draws nothing over it."""
+    if name in UNCOVERED_PARTS:
+        return part_difference(shot, name, UNCOVERED_PARTS[name])
+    return difference(shot, *PICTURES[name])
 
 
 def part_difference(shot, name, box):
@@ -381,12 +425,14 @@ class Game:
     def wait_to_show(self, name, timeout=10):
         return self.wait_until(lambda shot: difference(shot, *PICTURES[name]) < 12, timeout)
 
-    def plates(self, shot=None):
-        """The wanted order as the number plates show it, first wagon first."""
+    def plates(self, shot=None, wagons=5):
+        """The wanted order as the number plates of a train of that many
+        wagons show it, first wagon first."""
         shot = shot or self.screenshot()
+        picture_of, places = plate_places(wagons)
         order = []
-        for x in PLATE_XS:
-            scores = {n: difference(shot, "images/statics/n%d.png" % n, x, PLATE_Y) for n in range(1, 6)}
+        for x, y in places:
+            scores = {n: difference(shot, picture_of % n, x, y) for n in range(1, wagons + 1)}
             order.append(min(scores, key=scores.get))
         return order
 
@@ -595,16 +641,17 @@ def read_text(shot, box, background, candidates, size, colour, at, anchor):
 def clock_seconds(shot, paused=False):
     """The seconds the game clock shows, on the play screen or the paused card; None when it shows none."""
     background = scene("pausedCard" if paused else "backgroundPlay")
-    texts = {"%2d" % seconds: seconds for seconds in range(61)}
+    # The longest level's clock has 90 seconds.
+    texts = {"%2d" % seconds: seconds for seconds in range(100)}
     shown = read_text(shot, CLOCK_BOX, background, texts, 50, (255, 0, 0), (100, 100), "ma")
     return texts.get(shown)
 
 
-def clock_started(shot):
-    """Whether the game clock shows less than its full minute, which it does
-    only once the start sequence is over."""
+def clock_started(shot, full=60):
+    """Whether the game clock shows less than its full time, a minute unless
+    the level gives more, which it does only once the start sequence is over."""
     seconds = clock_seconds(shot)
-    return seconds is not None and seconds < 60
+    return seconds is not None and seconds < full
 
 
 # The records board on the menu: its five figures right-aligned at x 1156.
@@ -613,6 +660,27 @@ BOARD_TOPS = [236 + 33 * row for row in range(5)]
 BOARD_COUNTS = [str(n) for n in range(100)]
 BOARD_TIMES = ["%d.%d s" % divmod(tenths, 10) for tenths in range(601)] + ["\u2013"]
 BOARD_TEXTS = [BOARD_COUNTS, BOARD_COUNTS, BOARD_TIMES, BOARD_COUNTS, BOARD_COUNTS]
+
+
+# The level's board on the menu: the level's name and its clock, centred
+# between the arrows, in the records' ink.
+LEVEL_CENTRE = 186
+LEVEL_LINES = {"name": 151, "clock": 182}
+
+
+def clock_text(seconds):
+    return "%d:%02d on the clock" % divmod(seconds, 60)
+
+
+def level_shown(shot):
+    """The name and the clock the level's board shows, lit by the keyboard's
+    focus or not; None for a line that shows neither."""
+    lit = shown_difference(shot, "levelBoardLit") < 12
+    background = scene("backgroundMenu", "levelBoard", *(["levelBoardLit"] if lit else []))
+    texts = {"name": [name for _, name, _, _ in LEVELS], "clock": sorted({clock_text(c) for *_, c in LEVELS})}
+    return tuple(read_text(shot, (LEVEL_CENTRE - 104, top - 3, LEVEL_CENTRE + 104, top + 28), background, texts[line],
+                           22, (47, 95, 158), (LEVEL_CENTRE, top), "ma")
+                 for line, top in LEVEL_LINES.items())
 
 
 def board_figures(shot):
@@ -690,6 +758,10 @@ class Player:
     twice."""
 
     SIGNALS = {"a": "light1F", "d": "light2F"}
+    # Where the raised crane stops, by the train's length: high enough that
+    # its hook, and a carried wagon, pass over a siding stacked with the
+    # whole train.
+    RAISED_Y = {5: -283, 6: -303, 7: -333}
     INTERVAL = 0.05
     # How long the player waits for a key to move something before it sends
     # the key again, and how often it tries.
@@ -698,8 +770,9 @@ class Player:
     # The crane's two stations.
     TRACK_X, SIDING_X = 499, 234
 
-    def __init__(self, game):
+    def __init__(self, game, wagons=5):
         self.game = game
+        self.raised_y = self.RAISED_Y[wagons]
         self.crane = TRACK
         self.x, self.y = self.TRACK_X, -258
         self.carrying = False
@@ -724,7 +797,7 @@ class Player:
         wagon below it or sets its own down, and lowered over nothing it
         comes up empty."""
         if key == "Up":
-            while self.y >= -278:
+            while self.y > self.raised_y:
                 self.y -= 5
         elif key == "Left":
             while self.x > self.SIDING_X:

@@ -151,7 +151,7 @@ JOURNEYS = [
         ("Tab", ["zbackLit"]),
     ]),
     ("About and back", False, [
-        ("Tab Tab Tab", ["aboutN"]),
+        ("Tab Tab Tab Tab", ["aboutN"]),
         ("Return", ["aboutInfo", "!zbackLit"]),
         ("Tab", ["zbackLit"]),
         ("Right", ["soundNLit", "!zbackLit"]),
@@ -191,8 +191,8 @@ def holds(expectation, shot):
     if expectation.startswith("page "):
         return harness.shown_page(shot) == int(expectation.split()[1])
     if expectation.startswith("!"):
-        return harness.difference(shot, *harness.PICTURES[expectation[1:]]) >= 12
-    return harness.difference(shot, *harness.PICTURES[expectation]) < 12
+        return harness.shown_difference(shot, expectation[1:]) >= 12
+    return harness.shown_difference(shot, expectation) < 12
 
 
 class KeyboardOnly(harness.GameTestCase):

@@ -124,7 +124,7 @@ void ClockCheck::checkMinute(Phase now, Violations& found) const {
     }
     // A replay after the verdict moves the wagons again, but is no game.
     const bool over = now == Phase::Verdict && (gui.getPuzzle().isGameOver() || gui.getPuzzle().isReplay());
-    const GameClock::Span gameLength = GameClock(gui.getLevel()).gameLength();
+    const GameClock::Span gameLength = GameClock(gui.getGameLevel()).gameLength();
     if (played >= gameLength && !over) {
         const char* const puzzle = gui.getPuzzle().isGameOver() ? ", its puzzle over" : ", its puzzle not over";
         found.push_back(
@@ -137,7 +137,7 @@ void ClockCheck::checkMinute(Phase now, Violations& found) const {
 
 // At the verdict the play time stands, so the clock shown stands with it.
 void ClockCheck::checkShown(Phase now, Violations& found) const {
-    const std::int32_t expected = secondsShownAfter(GameClock(gui.getLevel()), played);
+    const std::int32_t expected = secondsShownAfter(GameClock(gui.getGameLevel()), played);
     if (clockHasRun(now) && gui.secondsShown() != expected) {
         found.push_back({"clock-shown", "the clock shows " + std::to_string(gui.secondsShown()) + " after " +
                                             seconds(played) + " of play, " + phaseName(now) + ", instead of " +
@@ -161,7 +161,7 @@ void ClockCheck::checkAlarm(Phase now, Violations& found) const {
         return;
     }
     const GameClock::Span untilAlarm = *alarm - clock.moment;
-    const GameClock::Span gameLength = GameClock(gui.getLevel()).gameLength();
+    const GameClock::Span gameLength = GameClock(gui.getGameLevel()).gameLength();
     const GameClock::Span untilChange = std::min((played / oneSecond + 1) * oneSecond, gameLength) - played;
     if (untilAlarm <= GameClock::Span::zero() || untilAlarm > untilChange) {
         found.push_back({"clock-alarm", "after " + seconds(played) + " of play the play timer is set for " +

@@ -22,13 +22,14 @@ class ManualClock;
 //   clock-time       once a game's clock has run (played, paused or at its
 //                    verdict), the game's play time is the check's, to the
 //                    clock's own unit;
-//   clock-shown      the time played and the time shown make the minute:
-//                    the window shows 60 less the whole seconds played, 0
-//                    once the minute is played; at the verdict it stands
-//                    where it stood as the game ended;
-//   clock-minute     no game outlives its minute: after any event a game
-//                    played for a minute is over, and none runs out of
-//                    time before its minute is played;
+//   clock-shown      the time played and the time shown make the game's
+//                    clock, that of the level the game is dealt in: the
+//                    window shows its seconds less the whole seconds
+//                    played, 0 once they are played; at the verdict it
+//                    stands where it stood as the game ended;
+//   clock-minute     no game outlives its clock: after any event a game
+//                    played for its level's time is over, and none runs
+//                    out of time before that time is played;
 //   clock-alarm      the play timer is set while the clock runs, for a
 //                    moment still to come and no later than the shown
 //                    second next changes, and never outside play;

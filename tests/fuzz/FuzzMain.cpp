@@ -5,7 +5,7 @@
 // environment wins, so that a long run needs no other command line.
 //
 //   movra_fuzz [--seed S] [--runs R] [--events N] [--check-frames]
-//              [--reach-at-least games=G,verdicts=V,moves=M,pauses=P,whys=W,catchups=C]
+//              [--reach-at-least games=G,verdicts=V,moves=M,pauses=P,whys=W,catchups=C,longtrains=L]
 //   movra_fuzz --replay FILE [--progress FILE]   plays one script in-process
 //   movra_fuzz --print SEED EVENTS               prints the script of a seed
 //
@@ -15,8 +15,9 @@
 //
 // With --reach-at-least, the run also fails when its scripts, all together,
 // brought fewer games into play, fewer verdicts, fewer wagon moves, fewer
-// pauses, fewer verdicts explained or fewer redraws that caught up on
-// several steps of a move than given, so that a change to the script maker
+// pauses, fewer verdicts explained, fewer redraws that caught up on
+// several steps of a move or fewer games of a longer train than the
+// classic's than given, so that a change to the script maker
 // cannot quietly leave the game's deeper states unvisited.
 //
 // The scripts switch fullscreen and resize the window, so they are meant
@@ -106,9 +107,9 @@ int replay(const std::string& path, const std::string& progressPath) {
     if (broken < 0) {
         const PlayTally::Reach reach = runner.reach();
         std::printf("all %zu steps held: %s; %d catch-ups\n%s%d games, %d verdicts, %d moves, %d pauses, %d whys, "
-                    "%d catch-ups\n",
+                    "%d catch-ups, %d long trains\n",
                     steps.size(), runner.tally().summary().c_str(), reach.catchUps, reachMarker, reach.games,
-                    reach.verdicts, reach.moves, reach.pauses, reach.whys, reach.catchUps);
+                    reach.verdicts, reach.moves, reach.pauses, reach.whys, reach.catchUps, reach.longTrains);
         return 0;
     }
     const Violation& first = runner.violations().front();
@@ -148,8 +149,9 @@ PlayTally::Reach reachIn(const std::string& output) {
     const std::string line = lineWith(output, reachMarker);
     if (!line.empty()) {
         std::sscanf(line.c_str() + line.find(reachMarker) + std::strlen(reachMarker),
-                    "%d games, %d verdicts, %d moves, %d pauses, %d whys, %d catch-ups", &reach.games,
-                    &reach.verdicts, &reach.moves, &reach.pauses, &reach.whys, &reach.catchUps);
+                    "%d games, %d verdicts, %d moves, %d pauses, %d whys, %d catch-ups, %d long trains",
+                    &reach.games, &reach.verdicts, &reach.moves, &reach.pauses, &reach.whys, &reach.catchUps,
+                    &reach.longTrains);
     }
     return reach;
 }
@@ -158,15 +160,17 @@ PlayTally::Reach reachIn(const std::string& output) {
 // short is printed.
 bool reachedEnough(const PlayTally::Reach& reached, const PlayTally::Reach& least) {
     std::printf("reached in all: %d games in play, %d verdicts, %d wagon moves, %d pauses, %d verdicts explained, "
-                "%d redraws that caught up\n",
-                reached.games, reached.verdicts, reached.moves, reached.pauses, reached.whys, reached.catchUps);
+                "%d redraws that caught up, %d games of a longer train\n",
+                reached.games, reached.verdicts, reached.moves, reached.pauses, reached.whys, reached.catchUps,
+                reached.longTrains);
     bool enough = true;
     for (const auto& [what, got, wanted] : {std::make_tuple("games", reached.games, least.games),
                                             std::make_tuple("verdicts", reached.verdicts, least.verdicts),
                                             std::make_tuple("moves", reached.moves, least.moves),
                                             std::make_tuple("pauses", reached.pauses, least.pauses),
                                             std::make_tuple("whys", reached.whys, least.whys),
-                                            std::make_tuple("catch-ups", reached.catchUps, least.catchUps)}) {
+                                            std::make_tuple("catch-ups", reached.catchUps, least.catchUps),
+                                            std::make_tuple("long trains", reached.longTrains, least.longTrains)}) {
         if (got < wanted) {
             std::printf("fuzz: the scripts reached %d %s, fewer than the %d asked for\n", got, what, wanted);
             enough = false;
@@ -258,6 +262,7 @@ int fuzz(Settings settings) {
             reached.pauses += reach.pauses;
             reached.whys += reach.whys;
             reached.catchUps += reach.catchUps;
+            reached.longTrains += reach.longTrains;
             std::printf("seed %llu: %.1f s, %s\n", static_cast<unsigned long long>(seed), secondsSince(start),
                         lineWith(verdict.output, "steps held").c_str());
             std::fflush(stdout);
@@ -304,6 +309,8 @@ bool parseReach(const std::string& text, PlayTally::Reach& least) {
             least.whys = value;
         } else if (name == "catchups") {
             least.catchUps = value;
+        } else if (name == "longtrains") {
+            least.longTrains = value;
         } else {
             return false;
         }
@@ -314,7 +321,7 @@ bool parseReach(const std::string& text, PlayTally::Reach& least) {
 int usage() {
     std::fputs(
         "usage: movra_fuzz [--seed S] [--runs R] [--events N] [--check-frames]\n"
-        "                  [--reach-at-least games=G,verdicts=V,moves=M,pauses=P,whys=W,catchups=C]\n"
+        "                  [--reach-at-least games=G,verdicts=V,moves=M,pauses=P,whys=W,catchups=C,longtrains=L]\n"
         "       movra_fuzz --replay FILE [--progress FILE]\n"
         "       movra_fuzz --print SEED EVENTS\n",
         stderr);

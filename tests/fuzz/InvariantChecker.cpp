@@ -234,7 +234,7 @@ void InvariantChecker::checkStartSequence(Violations& found) {
         found.push_back({"start-sequence", "the transition screen shows with no start sequence under way"});
     }
     const int seconds = gui.secondsShown();
-    const int gameSeconds = GameClock(gui.getLevel()).gameSeconds();
+    const int gameSeconds = GameClock(gui.getGameLevel()).gameSeconds();
     if (seconds < 0 || seconds > gameSeconds) {
         found.push_back({"clock-range", "the clock reads " + std::to_string(seconds)});
     }

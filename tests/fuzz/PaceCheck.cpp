@@ -10,6 +10,7 @@
 #include "fuzz/MotionCheck.h"
 #include "play/PlayScreen.h"
 #include "play/Replay.h"
+#include "play/YardPlaces.h"
 #include "screens/ScreenId.h"
 #include "support/ManualClock.h"
 
@@ -68,8 +69,9 @@ PaceCheck::Scene PaceCheck::scene() const {
     now.incoming = puzzle.incomingList().size();
     now.outgoing = puzzle.outgoingList().size();
     now.places.push_back(crane->getPosition());
+    const YardPlaces& train = YardPlaces::forTrain(puzzle.getWagonCount());
     for (int n = 0; n < puzzle.getWagonCount(); ++n) {
-        now.places.push_back(gui.getDrawing("wagon" + std::to_string(n))->getPosition());
+        now.places.push_back(gui.getDrawing(train.wagonName(n))->getPosition());
     }
     return now;
 }

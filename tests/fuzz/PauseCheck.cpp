@@ -6,6 +6,7 @@
 #include "draw/ComposedDrawing.h"
 #include "fuzz/MotionCheck.h"
 #include "play/PlayScreen.h"
+#include "play/YardPlaces.h"
 #include "screens/ScreenId.h"
 #include "support/WagonNumbers.h"
 
@@ -80,8 +81,9 @@ PauseCheck::Scene PauseCheck::scene() const {
     now.seconds = gui.secondsShown();
     now.gameOver = puzzle.isGameOver();
     now.won = puzzle.isWon();
+    const YardPlaces& train = YardPlaces::forTrain(puzzle.getWagonCount());
     for (int i = 0; i < puzzle.getWagonCount(); ++i) {
-        IDrawing* wagon = gui.getDrawing("wagon" + std::to_string(i));
+        IDrawing* wagon = gui.getDrawing(train.wagonName(i));
         now.wagons.push_back(wagon ? wagon->getPosition() : Point(-1, -1));
     }
     now.crane = crane->getPosition();
@@ -107,7 +109,7 @@ std::string PauseCheck::changes(const Scene& from, const Scene& to) {
     note(from.gameOver != to.gameOver, "game over", std::to_string(from.gameOver), std::to_string(to.gameOver));
     note(from.won != to.won, "won", std::to_string(from.won), std::to_string(to.won));
     for (std::size_t i = 0; i < from.wagons.size() && i < to.wagons.size(); ++i) {
-        note(from.wagons[i] != to.wagons[i], "wagon" + std::to_string(i), at(from.wagons[i]), at(to.wagons[i]));
+        note(from.wagons[i] != to.wagons[i], "wagon " + std::to_string(i + 1), at(from.wagons[i]), at(to.wagons[i]));
     }
     note(from.crane != to.crane, "the crane", at(from.crane), at(to.crane));
     note(from.craneCarries != to.craneCarries, "the crane carrying", std::to_string(from.craneCarries),

@@ -2,6 +2,7 @@
 
 #include "app/KelvoGUI.h"
 #include "play/PlayScreen.h"
+#include "puzzle/Level.h"
 #include "screens/Screen.h"
 #include "screens/ScreenId.h"
 
@@ -36,7 +37,10 @@ PlayTally::Tracks PlayTally::now() const {
 void PlayTally::observe() {
     const Tracks current = now();
     if (current.startStep == firstStartStep && last.startStep != firstStartStep) ++begun;
-    if (current.startStep == noStartSequence && last.startStep == noStartSequence - 1) ++shown;
+    if (current.startStep == noStartSequence && last.startStep == noStartSequence - 1) {
+        ++shown;
+        shownLong += gui.getPuzzle().getWagonCount() > classicLevel().wagons;
+    }
     if (current.explained && !last.explained) {
         ++(current.replay ? replays : marked);
     }
@@ -63,7 +67,8 @@ void PlayTally::observe() {
 }
 
 std::string PlayTally::summary() const {
-    return std::to_string(begun) + " games begun, " + std::to_string(shown) + " shown, " + std::to_string(taken) +
+    return std::to_string(begun) + " games begun, " + std::to_string(shown) + " shown (" +
+           std::to_string(shownLong) + " with a longer train), " + std::to_string(taken) +
            " wagons taken, " + std::to_string(parked) + " parked, " + std::to_string(delivered) + " delivered; " +
            std::to_string(won) + " games won, " + std::to_string(lost) + " lost (" + std::to_string(outOfTime) +
            " out of time), " + std::to_string(left) + " left; " + std::to_string(pauses) + " pauses, " +

@@ -9,7 +9,8 @@ class KelvoGUI;
 namespace kelvo::test {
 
 // Counts what a script made the game do, so that a run shows how deep it
-// went: games begun and shown, wagons taken, parked on the siding and
+// went: games begun and shown (and of those the ones with a longer train
+// than the classic's), wagons taken, parked on the siding and
 // delivered, games that ended with a verdict (the ones out of time among
 // the lost) or were left, pauses and the ones played on from, the buttons
 // the keyboard's focus went to, and the verdicts explained, by a replay or
@@ -19,8 +20,9 @@ class PlayTally {
 public:
     // How far a script got: games that went through the start sequence into
     // play, verdicts reached (won or lost), wagons taken, parked or
-    // delivered, pauses, verdicts explained, and redraws in which a move
-    // caught up on several steps (the pace check counts those).
+    // delivered, pauses, verdicts explained, redraws in which a move
+    // caught up on several steps (the pace check counts those), and games
+    // in play with a longer train than the classic's.
     struct Reach {
         int games = 0;
         int verdicts = 0;
@@ -28,13 +30,16 @@ public:
         int pauses = 0;
         int whys = 0;
         int catchUps = 0;
+        int longTrains = 0;
     };
 
     explicit PlayTally(KelvoGUI& gui);
 
     void observe();
     std::string summary() const;
-    Reach reach() const { return {shown, won + lost, taken + parked + delivered, pauses, replays + marked, 0}; }
+    Reach reach() const {
+        return {shown, won + lost, taken + parked + delivered, pauses, replays + marked, 0, shownLong};
+    }
 
 private:
     struct Tracks {
@@ -54,6 +59,7 @@ private:
     Tracks last;
     int begun = 0;
     int shown = 0;
+    int shownLong = 0;
     int taken = 0;
     int parked = 0;
     int delivered = 0;

@@ -6,6 +6,7 @@
 #include <allegro5/keycodes.h>
 
 #include "app/KelvoGUI.h"
+#include "play/YardPlaces.h"
 #include "puzzle/Level.h"
 #include "screens/HowToPlayScreen.h"
 #include "screens/MenuScreen.h"
@@ -19,25 +20,40 @@ namespace {
 constexpr int startSequenceTicks = 11;
 constexpr int flashTick = 9;
 constexpr GameClock::Span oneSecond = std::chrono::seconds(1);
-// From here on the player pauses more often.
-constexpr GameClock::Span lastSeconds = std::chrono::seconds(55);
+// In a game's last seconds the player pauses more often.
+constexpr GameClock::Span lastSeconds = std::chrono::seconds(5);
 // A short wait ends at most this many milliseconds from the moment a
 // second is due.
 constexpr int nearMilliseconds = 100;
-// The frames the longest move of each key takes, its last, idle frame
-// included: the fifth wagon rolls in 500 pixels, the first one delivered
-// rolls out 510, the crane rises 275 pixels, comes down at most 250 and
-// travels 265 between its stations, all in steps of 5 pixels.
-const std::pair<int, int> moveFrames[] = {
-    {ALLEGRO_KEY_A, 101},    {ALLEGRO_KEY_D, 103},    {ALLEGRO_KEY_UP, 56},
-    {ALLEGRO_KEY_DOWN, 51},  {ALLEGRO_KEY_LEFT, 54},  {ALLEGRO_KEY_RIGHT, 54},
-};
+// Everything moves in steps of 5 pixels, a step a frame.
+constexpr int moveStep = 5;
+// A lowered crane stops at y -8 at the track, its lowest.
+constexpr int lowestCraneY = -8;
+// A delivered wagon rolls out at most 520 pixels, a short one from its
+// hook to the locomotive.
+constexpr int longestRollOut = 520;
 
-int framesFor(int keycode) {
-    for (const auto& [key, frames] : moveFrames) {
-        if (key == keycode) return frames;
+// The frames the longest move of each key takes in the yard of this train,
+// its last, idle frame included: the last wagon rolls in from its start to
+// the hook, the first one delivered rolls out to the locomotive, the crane
+// rises from the track over the whole stack, comes down as far, and
+// travels between its stations.
+int framesFor(int keycode, const YardPlaces& train) {
+    const int rise = lowestCraneY - (train.raisedLimitY() - moveStep);
+    switch (keycode) {
+        case ALLEGRO_KEY_A:
+            return (train.rollInLimitX() - train.wagonStart(train.wagonCount() - 1).x) / moveStep + 2;
+        case ALLEGRO_KEY_D:
+            return longestRollOut / moveStep + 1;
+        case ALLEGRO_KEY_UP:
+        case ALLEGRO_KEY_DOWN:
+            return rise / moveStep + 1;
+        case ALLEGRO_KEY_LEFT:
+        case ALLEGRO_KEY_RIGHT:
+            return (YardPlaces::trackStationX - YardPlaces::sidingStationX) / moveStep + 1;
+        default:
+            return 1;
     }
-    return 1;
 }
 
 const std::vector<int> gameKeys = {ALLEGRO_KEY_A,    ALLEGRO_KEY_D,    ALLEGRO_KEY_UP,
@@ -152,6 +168,8 @@ void ScriptMaker::onMenu() {
         walkFocus(1 + below(6));
     } else if (choice < 34) {
         keyStroke(ALLEGRO_KEY_M);
+    } else if (choice < 44) {
+        chooseLevel();
     } else if (choice < 84) {
         newGame();
     } else if (choice < 89) {
@@ -163,6 +181,33 @@ void ScriptMaker::onMenu() {
     } else {
         click("soundN");
     }
+}
+
+// The player steps through the levels by the board's arrows or by Left and
+// Right on the focused board, a step or a few, either way round.
+void ScriptMaker::chooseLevel() {
+    const int direction = chance(0.6) ? 1 : -1;
+    const int count = 1 + below(static_cast<int>(allLevels().size()));
+    if (chance(0.5)) {
+        for (int i = 0; i < count; ++i) {
+            click(direction > 0 ? "levelNextF" : "levelPreviousF");
+            stepLevel(direction);
+        }
+        return;
+    }
+    walkTo(MenuScreen::levelBoard);
+    for (int i = 0; i < count; ++i) {
+        if (chance(0.5)) {
+            add(Step::key(Step::Kind::KeyChar, direction > 0 ? ALLEGRO_KEY_RIGHT : ALLEGRO_KEY_LEFT));
+        } else {
+            keyStroke(direction > 0 ? ALLEGRO_KEY_RIGHT : ALLEGRO_KEY_LEFT);
+        }
+    }
+}
+
+void ScriptMaker::stepLevel(int direction) {
+    const std::size_t count = allLevels().size();
+    level = (level + static_cast<std::size_t>(static_cast<int>(count) + direction)) % count;
 }
 
 void ScriptMaker::newGame() {
@@ -281,11 +326,11 @@ void ScriptMaker::onPlay() {
         }
         return;
     }
-    if (!over() && played >= lastSeconds && chance(0.25)) {
+    if (!over() && inLastSeconds() && chance(0.25)) {
         pauseSpree();
         return;
     }
-    if (letsTimeRunOut && !over() && played < lastSeconds && chance(0.05)) {
+    if (letsTimeRunOut && !over() && !inLastSeconds() && chance(0.05)) {
         runToLastSeconds();
         return;
     }
@@ -545,7 +590,7 @@ void ScriptMaker::gameMove() {
     }
     // Mostly the player waits for the move to end, sometimes the next key
     // comes while the crane or a wagon still moves.
-    const int needed = framesFor(key);
+    const int needed = framesFor(key, YardPlaces::forTrain(allLevels()[level].wagons));
     addFrames(chance(0.75) ? needed + below(10) : 1 + below(needed));
 }
 
@@ -764,7 +809,7 @@ void ScriptMaker::follow(const Step& step) {
                 if (where == Where::HowToPlay) {
                     turnPage(direction);
                 } else if (where == Where::Menu && focused == MenuScreen::levelBoard) {
-                    level = (level + direction + allLevels().size()) % allLevels().size();
+                    stepLevel(direction);
                 } else {
                     moveFocus(direction);
                 }
@@ -843,6 +888,8 @@ void ScriptMaker::pressFocused() {
 bool ScriptMaker::canPause() const { return where == Where::Playing && !paused && !over(); }
 
 bool ScriptMaker::over() const { return declared || played >= gameLength(); }
+
+bool ScriptMaker::inLastSeconds() const { return played >= gameLength() - lastSeconds; }
 
 GameClock::Span ScriptMaker::gameLength() const { return GameClock(allLevels()[level]).gameLength(); }
 

@@ -16,9 +16,11 @@ namespace kelvo::test {
 // (its own clicks, its key presses and Escape say where it went), of the
 // button the keyboard's focus is on and of whether the game is paused, and
 // mostly does what a player there would do, with stray events of every kind
-// in between. On the menu and the pages the player uses the pointer or the
-// keyboard: Tab, Shift+Tab and the arrows walk the focus, Enter, the
-// keypad's Enter or Space press. Each game gets a temper of its own: some
+// in between. On the menu the player chooses a level now and then, by the
+// board's arrows or by Left and Right on the focused board, and knows its
+// clock and its train. On the menu and the pages the player uses the
+// pointer or the keyboard: Tab, Shift+Tab and the arrows walk the focus,
+// Enter, the keypad's Enter or Space press. Each game gets a temper of its own: some
 // are left during the start sequence, at any of its ticks, while a key is
 // held or keys are mashed; others are played, partly to a plan (park a
 // wagon, deliver one, fetch one back), until the player leaves, declares
@@ -48,6 +50,8 @@ private:
     void onPlay();
     void onPause();
     void onPage(bool howToPlay);
+    void chooseLevel();
+    void stepLevel(int direction);
     void newGame();
     void prepareGame();
     void goTo(Where screen);
@@ -59,6 +63,7 @@ private:
     void waitNearSecond();
     void runToLastSeconds();
     bool over() const;
+    bool inLastSeconds() const;
     // The clock of the level the player believes chosen.
     GameClock::Span gameLength() const;
     void playOn();

@@ -13,17 +13,10 @@ namespace kelvo::test {
 
 namespace {
 
-// The play screen's stations and limits, as its animations test them: a
-// move goes on in steps of moveStep while its limit is not passed, so it
-// ends on the first position of its grid past the limit.
+// A move goes on in steps of moveStep while its limit is not passed, so it
+// ends on the first position of its grid past the limit. The stations and
+// limits are those of the yard laid out for the train under way.
 constexpr int step = PlayScreen::moveStep;
-constexpr int sidingStationX = 234;
-constexpr int trackStationX = 499;
-constexpr int trackLoweredLimitY = -10;
-constexpr int sidingEmptyLimitY = -115;
-constexpr int sidingCarryingLimitY = -145;
-constexpr int stackLevel = 30;
-constexpr int rollInLimitX = 498;
 
 const char* const craneName = "craneComposing";
 const char* const locoName = "loco";
@@ -36,12 +29,13 @@ int firstAtOrPast(int limit, int gridPoint) {
     return value < limit ? value + step : value;
 }
 
-// The fuzzer plays the classic's train.
-Point wagonStart(int index) { return YardPlaces::forTrain(5).wagonStart(index); }
+// The incoming track's row: every wagon waits and is delivered on it.
+int trackY(const YardPlaces& places) { return places.wagonStart(0).y; }
 
-const Point track = wagonStart(0);
 // A wagon rolls in until it has passed the limit; it is hooked there.
-const int trackWagonX = firstAtOrPast(rollInLimitX + 1, track.x);
+int trackWagonX(const YardPlaces& places) {
+    return firstAtOrPast(places.rollInLimitX() + 1, places.wagonStart(0).x);
+}
 
 std::string at(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 
@@ -55,6 +49,8 @@ ComposedDrawing* TrainCheck::crane() { return static_cast<ComposedDrawing*>(gui.
 
 IDrawing* TrainCheck::drawingOf(const Wagon& wagon) { return gui.getDrawing(wagon.name()); }
 
+const YardPlaces& TrainCheck::places() const { return YardPlaces::forTrain(gui.getPuzzle().getWagonCount()); }
+
 void TrainCheck::checkGame(Violations& found) {
     checkTracks(found);
     if (found.empty()) {
@@ -62,9 +58,9 @@ void TrainCheck::checkGame(Violations& found) {
     }
 }
 
-// Five wagons, each number once, each on one track: incoming, held, siding
-// or delivered to the outgoing train (whose first five places hold the
-// wanted order).
+// The train's wagons, each number once, each on one track: incoming, held, siding
+// or delivered to the outgoing train (whose first places, one a wagon,
+// hold the wanted order).
 void TrainCheck::checkTracks(Violations& found) {
     const Puzzle& puzzle = gui.getPuzzle();
     const int count = puzzle.getWagonCount();
@@ -92,21 +88,22 @@ void TrainCheck::checkTracks(Violations& found) {
 
 void TrainCheck::checkPlaces(Violations& found) {
     const Puzzle& puzzle = gui.getPuzzle();
+    const YardPlaces& yard = places();
     for (int i = 0; i < puzzle.incomingList().size(); ++i) {
         const Wagon& wagon = puzzle.incomingList().at(i);
-        expectAt(wagon, wagonStart(wagon.number() - 1), "waiting on the incoming track", found);
+        expectAt(wagon, yard.wagonStart(wagon.number() - 1), "waiting on the incoming track", found);
     }
     const int onSiding = puzzle.sidingList().size();
     for (int i = 0; i < onSiding; ++i) {
         // The siding is a stack: the front of the list is its top.
         const int below = onSiding - 1 - i;
-        const Point place(sidingStationX + hangOffset().x, sidingLoweredY(true, below) + hangOffset().y);
+        const Point place(YardPlaces::sidingStationX + hangOffset().x, sidingLoweredY(true, below) + hangOffset().y);
         expectAt(puzzle.sidingList().at(i), place, "on the siding above " + std::to_string(below) + " wagons", found);
     }
     int obstacleX = gui.getDrawing(locoName)->getPosition().x;
     for (int i = puzzle.getWagonCount(); i < puzzle.outgoingList().size(); ++i) {
         const Wagon& wagon = puzzle.outgoingList().at(i);
-        const Point place(stopBefore(obstacleX, drawingOf(wagon)->getWidth()), track.y);
+        const Point place(stopBefore(obstacleX, drawingOf(wagon)->getWidth()), trackY(yard));
         expectAt(wagon, place, "delivered " + std::to_string(i - puzzle.getWagonCount() + 1) + ". to the outgoing train",
                  found);
         obstacleX = place.x;
@@ -117,9 +114,9 @@ void TrainCheck::checkPlaces(Violations& found) {
         found.push_back({"wagon-places", "the crane carries a wagon while none is held"});
     }
     for (int n = 0; n < puzzle.getWagonCount(); ++n) {
-        IDrawing* wagon = gui.getDrawing("wagon" + std::to_string(n));
+        IDrawing* wagon = gui.getDrawing(yard.wagonName(n));
         if (!wagon || !wagon->isVisible()) {
-            found.push_back({"wagon-places", "wagon" + std::to_string(n) + " is not shown during a game"});
+            found.push_back({"wagon-places", yard.wagonName(n) + " is not shown during a game"});
         }
     }
 }
@@ -139,11 +136,14 @@ void TrainCheck::checkHeld(const Wagon& held, Violations& found) {
     }
     const Point p = wagon ? wagon->getPosition() : Point();
     const PlayAnimation animation = play()->getAnimation();
+    const YardPlaces& yard = places();
+    const int hookedX = trackWagonX(yard);
+    const int y = trackY(yard);
     if (animation == PlayAnimation::RollIn) {
-        const int from = wagonStart(held.number() - 1).x;
-        if (p.y != track.y || p.x < from || p.x > trackWagonX || gridOffset(p.x - from) != 0) {
+        const int from = yard.wagonStart(held.number() - 1).x;
+        if (p.y != y || p.x < from || p.x > hookedX || gridOffset(p.x - from) != 0) {
             found.push_back({"wagon-places", held.name() + " rolling in stands at " + at(p) + ", off the track between x " +
-                                                 std::to_string(from) + " and " + std::to_string(trackWagonX)});
+                                                 std::to_string(from) + " and " + std::to_string(hookedX)});
         }
         return;
     }
@@ -154,13 +154,13 @@ void TrainCheck::checkHeld(const Wagon& held, Violations& found) {
                                   ? drawingOf(puzzle.outgoingList().at(delivered - 1))->getPosition().x
                                   : gui.getDrawing(locoName)->getPosition().x;
         const int to = stopBefore(obstacleX, wagon ? wagon->getWidth() : 0);
-        if (p.y != track.y || p.x < trackWagonX || p.x > to || gridOffset(p.x - trackWagonX) != 0) {
+        if (p.y != y || p.x < hookedX || p.x > to || gridOffset(p.x - hookedX) != 0) {
             found.push_back({"wagon-places", held.name() + " rolling out stands at " + at(p) + ", off the track between x " +
-                                                 std::to_string(trackWagonX) + " and " + std::to_string(to)});
+                                                 std::to_string(hookedX) + " and " + std::to_string(to)});
         }
         return;
     }
-    expectAt(held, Point(trackWagonX, track.y), "held on the track under the crane", found);
+    expectAt(held, Point(hookedX, y), "held on the track under the crane", found);
 }
 
 void TrainCheck::expectAt(const Wagon& wagon, Point expected, const std::string& place, Violations& found) {
@@ -185,7 +185,7 @@ void TrainCheck::checkCrane(Violations& found) {
     }
     const bool atTrack = screen->getCranePosition() == PlayScreen::trackStation;
     const Point c = crane()->getPosition();
-    const int stationX = atTrack ? trackStationX : sidingStationX;
+    const int stationX = atTrack ? YardPlaces::trackStationX : YardPlaces::sidingStationX;
     if (c.x != stationX) {
         found.push_back({"crane", std::string("the crane rests at ") + at(c) + " though the play screen has it at the " +
                                       (atTrack ? "track" : "siding") + " station, x " + std::to_string(stationX)});
@@ -194,7 +194,7 @@ void TrainCheck::checkCrane(Violations& found) {
     if (!screen->isCraneLowered()) {
         return;
     }
-    const int loweredY = atTrack ? firstAtOrPast(trackLoweredLimitY, c.y)
+    const int loweredY = atTrack ? firstAtOrPast(places().trackLoweredLimitY(), c.y)
                                  : sidingLoweredY(crane()->getSecond() != nullptr,
                                                   gui.getPuzzle().yard().standingOnSiding());
     if (c.y != loweredY) {
@@ -205,7 +205,7 @@ void TrainCheck::checkCrane(Violations& found) {
 }
 
 int TrainCheck::stopBefore(int obstacleX, int width) const {
-    int x = trackWagonX;
+    int x = trackWagonX(places());
     while (x + width <= obstacleX) {
         x += step;
     }
@@ -216,13 +216,17 @@ int TrainCheck::stopBefore(int obstacleX, int width) const {
 // crane is that of the track place to the crane lowered at the track.
 Point TrainCheck::hangOffset() {
     const int craneY = crane()->getPosition().y;
-    return Point(trackWagonX - trackStationX, track.y - firstAtOrPast(trackLoweredLimitY, craneY));
+    const YardPlaces& yard = places();
+    return Point(trackWagonX(yard) - YardPlaces::trackStationX,
+                 trackY(yard) - firstAtOrPast(yard.trackLoweredLimitY(), craneY));
 }
 
 // Lowered at the siding the crane stops one stack level higher for each
 // wagon below, and one more while it carries one.
 int TrainCheck::sidingLoweredY(bool carrying, int wagonsBelow) {
-    const int limit = (carrying ? sidingCarryingLimitY : sidingEmptyLimitY) - stackLevel * wagonsBelow;
+    const YardPlaces& yard = places();
+    const int limit =
+        (carrying ? yard.sidingCarryingLimitY() : yard.sidingEmptyLimitY()) - yard.stackLevel() * wagonsBelow;
     return firstAtOrPast(limit, crane()->getPosition().y);
 }
 

@@ -11,6 +11,7 @@ class IDrawing;
 class KelvoGUI;
 class PlayScreen;
 class Wagon;
+class YardPlaces;
 }  // namespace kelvo
 
 namespace kelvo::test {
@@ -18,8 +19,8 @@ namespace kelvo::test {
 // The wagons and the crane against the puzzle's tracks: during a game every
 // wagon is on exactly one track and its drawing stands where that track
 // puts it, and on the play screen a crane at rest stands at the station
-// that the screen believes it at. The expected places follow from the play
-// screen's stations, limits and 5-pixel steps and from the pictures' sizes.
+// that the screen believes it at. The expected places follow from the yard
+// laid out for the train under way, the 5-pixel steps and the pictures' sizes.
 class TrainCheck {
 public:
     explicit TrainCheck(KelvoGUI& gui);
@@ -34,6 +35,8 @@ private:
     void expectAt(const Wagon& wagon, Point expected, const std::string& place, Violations& found);
 
     IDrawing* drawingOf(const Wagon& wagon);
+    // The yard laid out for the train of the game under way.
+    const YardPlaces& places() const;
     PlayScreen* play();
     ComposedDrawing* crane();
     // Where a rolling-out wagon of the given width stops in front of
