@@ -26,7 +26,13 @@ PulseAudio server of the benchmark's own with a null sink, one process of the
 game stands still on every screen that can stand still, for what it costs
 then in CPU and in wakeups, thread by thread, set against a window alone and
 a window with the music alone; and a crane key is timed to its sound effect.
-Given --still after the number of runs, only this part runs."""
+Given --still after the number of runs, only this part runs.
+
+With --levels after the number of runs, only the levels are measured: for
+each level, one process of the game times a game's start, from the key that
+presses Start to the first frame of the play screen standing with its clock
+running; and the search for the fewest moves is timed over the longest
+train's formable orders."""
 import bisect
 import contextlib
 import itertools
@@ -49,7 +55,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 BIN_DIR = os.path.abspath(sys.argv[1])
 RUNS = int(sys.argv[2])
-PART = sys.argv[3] if len(sys.argv) > 3 else None  # --still or --pace: that part alone
+PART = sys.argv[3] if len(sys.argv) > 3 else None  # --still, --pace or --levels: that part alone
 os.environ.setdefault("MOVRA_BIN_DIR", BIN_DIR)
 os.environ.setdefault("MOVRA_ART_DIR", os.path.join(HERE, "..", "art", "data"))
 os.environ.setdefault("MOVRA_SOURCE_DIR", os.path.join(HERE, ".."))
@@ -1177,7 +1183,86 @@ def pace_part(runs):
           % (runs * PACE_GAMES * CRANE_TRIES, runs * PACE_GAMES, runs, time.strftime("%Y-%m-%d")))
 
 
+LEVEL_STARTS = 5  # games started in each level, each run
+# A start has shown once its frame has stood this long: the start sequence
+# changes the frame on every animation tick.
+START_QUIET = 0.5
+SOLVER_TIME = os.path.join(BIN_DIR, "movra_solver_time")
+SOLVER_REPEATS = 5
+
+
+def measure_level_starts(display, steps):
+    """One process of the game with its level stepped on that many times by
+    the board's next arrow: the milliseconds from Return on the focused Start
+    to the first flip of the play screen as it stands once the start
+    sequence is over, for each game it starts."""
+    clock = harness.LEVELS[steps][3]
+    game, probe, send = start_measured(display, harness.GAME, PACED_SILENCE)
+    for _ in range(steps):
+        game.click_on("levelNextF")
+    times = []
+    for _ in range(LEVEL_STARTS):
+        send.move(*POINTER_REST)
+        game.wait_still()
+        send.key("Tab")
+        pressed = send.key("Return")
+        probe.wait_until_still(pressed, START_QUIET, timeout=30)
+        if not game.wait_until(lambda shot: harness.clock_started(shot, clock), timeout=30):
+            raise RuntimeError("the game's clock never started")
+        # The play screen shows at the flash inside the start sequence too;
+        # the frame that stands is the one after the last change.
+        times.append((probe.changes_since(pressed)[-1][0] - pressed) / 1e6)
+        game.key("Escape")
+        if not game.wait_to_show("startF"):
+            raise RuntimeError("Escape did not lead to the menu")
+    game.close()
+    probe.finish()
+    return times
+
+
+def solver_times():
+    """The search for the fewest moves of the reversed longest train and of
+    its slowest formable order: each order and its microseconds."""
+    output = subprocess.run([SOLVER_TIME, str(SOLVER_REPEATS)], capture_output=True, text=True, check=True,
+                            timeout=600).stdout
+    rows = {}
+    for line in output.splitlines():
+        kind, *rest = line.split()
+        rows[kind] = (" ".join(rest[:-1]), float(rest[-1]))
+    return rows
+
+
+def levels_part(runs):
+    """Each level's start to its first frame of play, and the solver's time,
+    and their tables."""
+    results = {key: [] for key, *_ in harness.LEVELS}
+    with contextlib.ExitStack() as running:
+        display = harness.VirtualDisplay()
+        running.callback(display.stop)
+        for run in range(runs):
+            measured = in_turn(run, [lambda steps=steps: measure_level_starts(display, steps)
+                                     for steps in range(len(harness.LEVELS))])
+            for (key, *_), times in zip(harness.LEVELS, measured):
+                results[key].extend(times)
+    print("| level, Start to the first frame of play | median, ms | worst, ms |")
+    print("|---|---:|---:|")
+    for key, name, wagons, _ in harness.LEVELS:
+        print("| %s (%d wagons) | %.1f | %.1f |" % (name, wagons, statistics.median(results[key]), max(results[key])))
+    print("%d starts of each level over %d runs; %s" % (runs * LEVEL_STARTS, runs, time.strftime("%Y-%m-%d")))
+    print()
+    solved = [solver_times() for _ in range(runs)]
+    print("| the fewest moves searched (ShortestSolution::find) | order | median, ms |")
+    print("|---|---|---:|")
+    for kind, label in (("reversed", "the reversed train"), ("slowest", "the slowest formable order")):
+        orders = sorted({run[kind][0] for run in solved})
+        print("| %s | %s | %.3f |" % (label, ", ".join(orders), statistics.median(run[kind][1] for run in solved) / 1e3))
+    print("each order searched %d times a run, the median taken, over %d runs" % (SOLVER_REPEATS, runs))
+
+
 def main():
+    if PART == "--levels":
+        levels_part(RUNS)
+        return
     if PART is None:
         idle_and_startup_part()
         print()
