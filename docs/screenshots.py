@@ -343,6 +343,43 @@ def show_why(folder):
         display.stop()
 
 
+# A seven-wagon game shown half-way: 3 leaves first, so 1 and 2 wait on the
+# siding while 3 goes through, and 2 stands on the crane's hook after it.
+SEVEN_ORDER = [3, 2, 1, 4, 6, 5, 7]
+
+
+def levels(folder):
+    """The menu with the level's board lit by the keyboard and the longest
+    train chosen, and a game of that train under way."""
+    display = harness.VirtualDisplay()
+    try:
+        with running(display) as game:
+            game.point_at(*AWAY)
+            game.xdotool("key", "Tab", "Tab", "Left")
+            longest = harness.LEVELS[-1]
+            expected = (longest[1], harness.clock_text(longest[3]))
+            if not game.wait_until(lambda shot: harness.level_shown(shot) == expected):
+                raise AssertionError("the board never showed " + longest[1])
+            save(game, folder, "screenshot-levels-menu.png")
+            game.close()
+        with running(display, args=["--order", ",".join(map(str, SEVEN_ORDER))]) as game:
+            game.click_on("startF")
+            if not game.wait_until(lambda shot: harness.clock_started(shot, longest[3]), timeout=30):
+                raise AssertionError("the game clock never ran")
+            player = harness.Player(game, wagons=len(SEVEN_ORDER))
+            plan = shunting_plan(SEVEN_ORDER)
+            for move in plan[:plan.index("fetch")]:
+                getattr(player, move)()
+            player.crane_to(harness.SIDING)
+            player.press("Down")
+            player.press("Up")
+            game.point_at(*AWAY)
+            save(game, folder, "screenshot-seven-wagons.png")
+            game.close()
+    finally:
+        display.stop()
+
+
 def centre_of(shown):
     path, x, y = shown
     width, height = harness.picture(path).size
@@ -351,7 +388,7 @@ def centre_of(shown):
 
 # The pictures each part takes; scripts/screenshots takes them all, or the
 # parts it is given, as in "scripts/screenshots why".
-PARTS = {"screens": main, "verdicts": verdicts, "why": show_why}
+PARTS = {"screens": main, "verdicts": verdicts, "why": show_why, "levels": levels}
 
 if __name__ == "__main__":
     folder, parts = sys.argv[1], sys.argv[2:] or list(PARTS)
