@@ -1,8 +1,10 @@
 #include "fuzz/GameRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -18,6 +20,16 @@
 namespace kelvo::test {
 
 namespace {
+
+// Any number does; one for every script keeps their deals alike.
+constexpr std::uint32_t dealSeed = 1;
+
+// The classic deals its order from the second a game starts: the second of
+// the runner's own clock, which the script alone moves on.
+const ManualClock* dealingClock = nullptr;
+std::time_t dealingSecond() {
+    return std::chrono::duration_cast<std::chrono::seconds>(dealingClock->moment.time_since_epoch()).count();
+}
 
 // The window system answers a change of the window within milliseconds;
 // once it has been silent this long, the change is over.
@@ -65,9 +77,14 @@ GameRunner::~GameRunner() {
     }
 }
 
-// The pointer starts just off the window's top left corner.
+// The pointer starts just off the window's top left corner. The deals
+// follow the script alone, so that it deals the same orders every time it
+// is played, shrunk or replayed.
 bool GameRunner::start(std::string& problem) {
     gui.setClock(&clock);
+    dealingClock = &clock;
+    gui.setDealClock(dealingSecond);
+    gui.seedDeals(dealSeed);
     try {
         gui.init();
     } catch (const std::runtime_error& failure) {
