@@ -6,6 +6,7 @@
 #include <allegro5/keycodes.h>
 
 #include "app/KelvoGUI.h"
+#include "play/PlayScreen.h"
 #include "play/YardPlaces.h"
 #include "puzzle/Level.h"
 #include "screens/HowToPlayScreen.h"
@@ -25,8 +26,8 @@ constexpr GameClock::Span lastSeconds = std::chrono::seconds(5);
 // A short wait ends at most this many milliseconds from the moment a
 // second is due.
 constexpr int nearMilliseconds = 100;
-// Everything moves in steps of 5 pixels, a step a frame.
-constexpr int moveStep = 5;
+// Everything moves a step a frame.
+constexpr int moveStep = PlayScreen::moveStep;
 // A lowered crane stops at y -8 at the track, its lowest.
 constexpr int lowestCraneY = -8;
 // A delivered wagon rolls out at most 520 pixels, a short one from its
