@@ -23,7 +23,10 @@ namespace {
 const char* const rightVerdictName = "correctAnswer";
 const char* const wrongVerdictName = "cincorrectAnswer";
 const char* const pausedCardName = "pausedCard";
+// One badge tells of the records the game set: its time, its moves, or both.
 const char* const bestTimeBadgeName = "bestTimeBadge";
+const char* const bestMovesBadgeName = "bestMovesBadge";
+const char* const bestBothBadgeName = "bestBothBadge";
 const char* const showWhyName = "showWhyF";
 const char* const showWhyLitName = "showWhyN";
 const char* const shareName = "shareF";
@@ -179,7 +182,9 @@ void PlayScreen::reset() {
 void PlayScreen::clearScene() {
     findDrawing(rightVerdictName)->setVisible(false);
     findDrawing(wrongVerdictName)->setVisible(false);
-    findDrawing(bestTimeBadgeName)->setVisible(false);
+    for (const char* badge : {bestTimeBadgeName, bestMovesBadgeName, bestBothBadgeName}) {
+        findDrawing(badge)->setVisible(false);
+    }
     movesText.clear();
     shareNote.clear();
     hideShowWhy();
@@ -336,8 +341,10 @@ void PlayScreen::showVerdict() {
     if (const std::optional<std::int32_t> fewest = puzzle.fewestMoves()) {
         movesText = std::to_string(puzzle.movesMade()) + " moves \u00b7 fewest " + std::to_string(*fewest);
     }
-    if (context->isNewBestTime()) {
-        findDrawing(bestTimeBadgeName)->setVisible(true);
+    const Figures::NewBests set = context->newBests();
+    if (set.any()) {
+        findDrawing(set.time ? (set.extraMoves ? bestBothBadgeName : bestTimeBadgeName) : bestMovesBadgeName)
+            ->setVisible(true);
     }
     IDrawing* lit = findDrawing(showWhyLitName);
     if (whyText.empty() && !(lit && lit->isVisible())) {

@@ -42,6 +42,8 @@ PICTURES = {
     "howToPlayN": ("images/statics/howToPlayN.png", 426, 350),
     "aboutF": ("images/statics/aboutF.png", 522, 445),
     "aboutN": ("images/statics/aboutN.png", 517, 440),
+    "dayF": ("images/statics/dayF.png", 686, 438),
+    "dayN": ("images/statics/dayN.png", 680, 432),
     "soundN": ("images/statics/soundN.png", 1150, 10),
     "soundF": ("images/statics/soundF.png", 1150, 10),
     "zback": ("images/statics/close.png", 20, 10),
@@ -69,6 +71,8 @@ PICTURES = {
     "pausedCard": ("images/statics/paused.png", 0, 0),
     "recordsBoard": ("images/statics/recordsBoard.png", 846, 172),
     "bestTimeBadge": ("images/statics/newBest.png", 592, 132),
+    "bestMovesBadge": ("images/statics/newBestMoves.png", 592, 132),
+    "bestBothBadge": ("images/statics/newBestBoth.png", 592, 132),
     "showWhyF": ("images/statics/showWhyF.png", 592, 362),
     "showWhyN": ("images/statics/showWhyN.png", 586, 356),
 }

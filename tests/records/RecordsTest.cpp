@@ -107,7 +107,7 @@ TEST(RecordsTest, AddingTellsWhenAGameSetsANewBestTime) {
     int number = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE("game " + std::to_string(++number));
-        EXPECT_EQ(records.add(step.game), step.newBest);
+        EXPECT_EQ(records.add(step.game).time, step.newBest);
         EXPECT_EQ(records.of(classicLevel()).bestTenths(), step.best);
     }
     EXPECT_EQ(records.of(classicLevel()).played(), number);
@@ -136,7 +136,7 @@ TEST(RecordsTest, TimesBeyondTheMinuteAreKeptAsTheNearestItHolds) {
     Records records;
     for (const Step& step : steps) {
         SCOPED_TRACE(::testing::PrintToString(step.game));
-        EXPECT_EQ(records.add(step.game), step.newBest);
+        EXPECT_EQ(records.add(step.game).time, step.newBest);
         EXPECT_EQ(records.games().back(), step.kept);
     }
     EXPECT_EQ(records.of(classicLevel()).bestTenths(), 0);
@@ -175,7 +175,7 @@ TEST(RecordsTest, EachLevelsGamesMakeThatLevelsFiguresAlone) {
     Records records;
     for (const Step& step : steps) {
         SCOPED_TRACE(::testing::PrintToString(step.game) + " in " + step.game.level->key);
-        EXPECT_EQ(records.add(step.game), step.newBest);
+        EXPECT_EQ(records.add(step.game).time, step.newBest);
     }
     struct Expected {
         const char* key;
