@@ -49,10 +49,7 @@ class DayTestCase(harness.GameTestCase):
         config = tempfile.TemporaryDirectory()
         self.addCleanup(config.cleanup)
         harness.write_settings(config.name, settings_of_level(level))
-        # Only the date is faked: the game's clocks run on the monotonic
-        # clock, which the clock library leaves alone so that the leak
-        # check of the sanitizer build can stop the game's threads at exit.
-        env = {"TZ": "UTC", "XDG_CONFIG_HOME": config.name, "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+        env = {"TZ": "UTC", "XDG_CONFIG_HOME": config.name}
         if data_home:
             env["XDG_DATA_HOME"] = data_home
         return self.start_game(clock="@%s 12:00:00" % day, env=env)
