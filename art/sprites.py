@@ -463,7 +463,11 @@ def new_best_badge(v, w, h, label="New best time!", size=24):
     mid = cy - 5
     v.poly([(30, t), (x1, t), (x1 + (tip - x1) * (mid - t) / (cy - t), mid), (30, mid)],
            shade(BUTTON, 0.22))
-    tx = (cx + r + 2 + tip - 4) / 2
+    left, right = cx + r + 2, tip - 4
+    tx = (left + right) / 2
+    # a longer label comes smaller, rather than under the rosette
+    while v.text_width(label, size) > right - left - 8:
+        size -= 0.5
     v.text(tx, cy + 2, label, size, shade(BUTTON, -0.5, 170))
     v.text(tx, cy, label, size, WHITE)
     # the rosette

@@ -46,8 +46,9 @@ constexpr int whyTextY = 150;
 constexpr int whyLineHeight = 30;
 const std::string whyBreak = ", yet ";
 // The moves of a formed order stand in the sky over the banner's left
-// half, clear of the new best time's badge on its right.
-constexpr int movesTextX = 345;
+// half; they end short of the badges' rosette, so a longer count grows to
+// the left instead of under it.
+constexpr int movesTextRight = 584;
 constexpr int movesTextY = 192;
 // Whether the line went to the clipboard is said above the Share button.
 constexpr int shareNoteX = 992;
@@ -311,8 +312,8 @@ void PlayScreen::paint(Painter& painter) {
                          ALLEGRO_ALIGN_CENTRE, shareNote.c_str());
     }
     if (!movesText.empty()) {
-        painter.drawText(context->getRecordsFont(), skyInk(), Point(movesTextX, movesTextY),
-                         ALLEGRO_ALIGN_LEFT, movesText.c_str());
+        painter.drawText(context->getRecordsFont(), skyInk(), Point(movesTextRight, movesTextY),
+                         ALLEGRO_ALIGN_RIGHT, movesText.c_str());
     }
     for (int line = 0; line < 2; ++line) {
         if (!lines[line].empty()) {
