@@ -15,7 +15,7 @@ sys.path.insert(0, HERE)
 
 DATA = os.path.join(HERE, "data")
 DESKTOP_ICONS = os.path.join(os.path.dirname(HERE), "dist", "icons")
-EVERYTHING = ["pictures", "share", "sounds", "font", "icons"]
+EVERYTHING = ["pictures", "share", "day", "sounds", "font", "icons"]
 FONT_SOURCE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 FONT_COPYRIGHT = "/usr/share/doc/fonts-dejavu-core/copyright"
 
@@ -56,6 +56,10 @@ def main(argv):
         import share
         files = share.write_all(DATA)
         print("share: %d files" % len(files))
+    if "day" in only:
+        import day
+        files = day.write_all(DATA)
+        print("day: %d files" % len(files))
     if "sounds" in only:
         import sounds
         files = sounds.write_all(os.path.join(DATA, "sounds"))

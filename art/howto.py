@@ -221,7 +221,7 @@ def page_impossible(v):
 RECORD_MEANINGS = (
     "every game whose clock ran,\nwon, lost or left",
     "right answers: orders formed,\nimpossible ones called impossible",
-    "the shortest time in which\nan order was formed",
+    "the fastest order formed, and\n+N: the fewest extra moves",
     "right answers in a row, up to now",
     "the most right answers in a row",
 )
@@ -257,40 +257,51 @@ def page_menus(v):
 
 
 def page_levels(v):
-    frame(v, 6, "Levels")
-    lines(v, 150, 192, [
-        "Choose the level on the menu with the arrows beside its name, or with Left",
-        "and Right while its board is highlighted. Each level keeps its own records.",
-    ], size=19)
+    frame(v, 6, "Levels and the day's order")
+    lines(v, 150, 188, [
+        "Choose the level on the menu with the arrows beside its name, or with Left and",
+        "Right while its board is highlighted. Each level keeps its own records.",
+    ], size=17, gap=1.35)
     # the levels as the game's table has them
     table = levels.read()
     columns = ((150, "level"), (380, "wagons"), (480, "clock"), (580, "orders dealt"),
                (800, "the deal"))
-    top = 262
+    top = 246
     for x, heading in columns:
-        v.text(x, top, heading, 16, BLUE_TEXT, anchor="lm")
+        v.text(x, top, heading, 15, BLUE_TEXT, anchor="lm")
     for i, level in enumerate(table):
-        y = top + 34 + 36 * i
+        y = top + 27 + 28 * i
         if i % 2 == 0:
-            v.rrect(138, y - 16, 1068, y + 16, 8, "#f5eedd")
+            v.rrect(138, y - 13, 1068, y + 13, 7, "#f5eedd")
         dealt, formable = levels.dealt_orders(level)
         if level["deal"] == "cycle":
             deal = "no wagon keeps its place"
         else:
             deal = "one in two can be formed"
         share = "%d, %d formable" % (dealt, formable)
-        row = ((150, level["name"], 19, sp.RECORD_INK), (380, str(level["wagons"]), 19, INK),
-               (480, levels.clock_text(level["clock"]), 19, INK), (580, share, 16, INK),
-               (800, deal, 16, INK))
+        row = ((150, level["name"], 17, sp.RECORD_INK), (380, str(level["wagons"]), 17, INK),
+               (480, levels.clock_text(level["clock"]), 17, INK), (580, share, 15, INK),
+               (800, deal, 15, INK))
         for x, text, size, colour in row:
             v.text(x, y, text, size, colour, anchor="lm")
     # what the deal means for a guess
-    y = top + 34 + 36 * (len(table) - 1) + 30
-    v.rrect(138, y, 1068, y + 62, 14, "#eef6ff", "#b9d3ef", 2)
-    lines(v, 603, y + 12, [
-        "In the classic only a few orders can be formed. In the other levels a guess",
-        "of \u201cImpossible!\u201d is right half the time: look before you call.",
-    ], size=17, gap=1.3, colour=INK, anchor="ma")
+    y = top + 27 + 28 * (len(table) - 1) + 20
+    v.rrect(138, y, 1068, y + 30, 12, "#eef6ff", "#b9d3ef", 2)
+    v.text(603, y + 15, "In the classic few orders can be formed; elsewhere \u201cImpossible!\u201d "
+           "is right half the time.", 15, INK, anchor="mm")
+    # the moves and the fewest, and the day's order with its line to share
+    y += 38
+    v.rect(603, y, 605, 500, "#e5dcc6")
+    for x, heading, text in (
+            (150, "Moves", "Each crane move counts. A formed order shows\n"
+                           "\u201c23 moves \u00b7 fewest 19\u201d, and the board keeps the\n"
+                           "fewest moves beyond the fewest: \u201c18.4 s \u00b7 +4\u201d."),
+            (628, "The day's order", "The Day's order button deals today's order (UTC)\n"
+                                     "of the level, the same for everyone; its first game\n"
+                                     "alone is recorded. After it, C or Share copies a\n"
+                                     "line that tells how it went, never the order.")):
+        v.text(x, y, heading, 16, BLUE_TEXT, anchor="la")
+        v.text(x, y + 21, text, 14, INK, anchor="la", spacing=0.25, align="left")
 
 
 PAGES = (page_goal, page_controls, page_stack, page_impossible, page_menus, page_levels)

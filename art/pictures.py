@@ -81,7 +81,9 @@ LONGEST_TRAIN = 7
 RECORDS_W, RECORDS_H = 336, 236
 RECORDS_ROW_TOPS = (64, 97, 130, 163, 196)
 RECORDS_VALUE_RIGHT = RECORDS_W - 26
-RECORDS_SLOT_X = 214
+# The best time's slot is wider: the game writes the fewest extra moves
+# beside the time, as "18.4 s · +2".
+RECORDS_SLOT_X = (214, 214, 140, 214, 214)
 RECORDS_VALUE_SIZE = 22
 
 

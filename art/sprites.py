@@ -422,7 +422,8 @@ def records_board(v, w, h, row_tops, slot_x, value_right, value_size):
     """The menu's board of records: a heading band, then a row for each
     record, its label on the left and a white slot on the right where the
     game writes the value, right-aligned on value_right, the text's top
-    at the row's top. Labels stand on the values' baseline."""
+    at the row's top; slot_x is each row's slot's left edge. Labels stand
+    on the values' baseline."""
     ascent = font(value_size).getmetrics()[0]
     v.shadow(lambda s, col: s.rrect(4, 5, w - 4, h - 2, 22, col), blur=4, offset=(0, 4),
              colour=(20, 50, 90, 90))
@@ -435,13 +436,14 @@ def records_board(v, w, h, row_tops, slot_x, value_right, value_size):
     for i, (label, top) in enumerate(zip(RECORD_LABELS, row_tops)):
         if i % 2 == 0:
             v.rrect(12, top - 3, w - 12, top + 28, 9, "#f5eedd")
-        v.rrect(slot_x, top - 2, value_right + 10, top + 27, 8, WHITE, "#ddd2b9", 1.4)
+        v.rrect(slot_x[i], top - 2, value_right + 10, top + 27, 8, WHITE, "#ddd2b9", 1.4)
         v.text(24, top + ascent, label, value_size - 2, RECORD_INK, anchor="ls")
 
 
-def new_best_badge(v, w, h):
-    """'New best time!': a gold rosette with a star on the left end of an
-    orange ribbon, whose right end is cut in a swallowtail."""
+def new_best_badge(v, w, h, label="New best time!", size=24):
+    """'New best time!', or the label given: a gold rosette with a star on
+    the left end of an orange ribbon, whose right end is cut in a
+    swallowtail."""
     cy = h / 2
     r = h / 2 - 4
     cx = r + 4
@@ -461,9 +463,13 @@ def new_best_badge(v, w, h):
     mid = cy - 5
     v.poly([(30, t), (x1, t), (x1 + (tip - x1) * (mid - t) / (cy - t), mid), (30, mid)],
            shade(BUTTON, 0.22))
-    tx = (cx + r + 2 + tip - 4) / 2
-    v.text(tx, cy + 2, "New best time!", 24, shade(BUTTON, -0.5, 170))
-    v.text(tx, cy, "New best time!", 24, WHITE)
+    left, right = cx + r + 2, tip - 4
+    tx = (left + right) / 2
+    # a longer label comes smaller, rather than under the rosette
+    while v.text_width(label, size) > right - left - 8:
+        size -= 0.5
+    v.text(tx, cy + 2, label, size, shade(BUTTON, -0.5, 170))
+    v.text(tx, cy, label, size, WHITE)
     # the rosette
     v.shadow(lambda s, col: s.circle(cx, cy, r, col), blur=2.5, offset=(0, 2.5),
              colour=(0, 0, 0, 110))

@@ -28,11 +28,15 @@ constexpr int noStartSequence = 12;
 void GameSession::begin() {
     context.setMusic(gameMusic);
     context.playSound(startSound);
-    if (givenOrder) {
+    if (givenOrder && !dayWanted) {
         chosen = givenOrderLevel;
     }
     dealt = chosen;
-    if (givenOrder) {
+    dayGame.reset();
+    if (dayWanted) {
+        dayGame = todayDate();
+        setUp.deal(*dealt, DayOrder::of(*dayGame, *dealt));
+    } else if (givenOrder) {
         setUp.deal(*dealt, givenOrder);
     } else if (givenDay) {
         setUp.deal(*dealt, DayOrder::of(*givenDay, *dealt));
@@ -44,7 +48,8 @@ void GameSession::begin() {
     current = Phase::Starting;
     step = firstStartStep;
     shown = gameClock.gameSeconds();
-    newBestTime = false;
+    dayWanted = false;
+    setBests = {};
     stage.showDuringStart(transitionScreen);
 }
 
@@ -229,15 +234,18 @@ void GameSession::reachVerdict(GameClock::Moment now) {
     }
 }
 
-// A game left before its clock ran was never played, and is not kept. The
-// music is the caller's: the menu has its own, and quitting plays none.
+// A game left before its clock ran was never played, and is not kept;
+// but a day's game shows its order as it starts, so one left then is the
+// day's all the same, lest leaving and beginning again made a second try.
+// The music is the caller's: the menu has its own, and quitting plays none.
 void GameSession::leave() {
     follow();
     const bool clockRan = current == Phase::Playing || current == Phase::Paused;
+    const bool dayShown = dayGame && inStartSequence();
     if ((clockRan || inStartSequence()) && !game.isGameOver()) {
         game.finishGame();
     }
-    if (clockRan) {
+    if (clockRan || dayShown) {
         const GameClock::Moment now = clock->now();
         gameClock.stop(now);
         clock->stopWaking();
@@ -250,10 +258,13 @@ void GameSession::leave() {
 // The day whose order the game wanted: the day given, or today where the
 // order dealt happens to be today's.
 std::optional<CalendarDay> GameSession::dayPlayed() const {
+    if (dayGame) {
+        return dayGame;
+    }
     if (givenDay) {
         return givenDay;
     }
-    const CalendarDay now = CalendarDay::ofSecond(today());
+    const CalendarDay now = todayDate();
     if (!givenOrder && game.wantedOrder() == DayOrder::of(now, level())) {
         return now;
     }
@@ -264,13 +275,41 @@ void GameSession::record(GameClock::Moment now) {
     if (isPractice()) {
         return;
     }
-    const GameResult result{game.getOutcome(), gameClock.tenthsPlayed(now), dealt};
-    // A new best time is one no copy of the game running beside this one
-    // has beaten either.
+    GameResult result{game.getOutcome(), gameClock.tenthsPlayed(now), dealt};
+    if (result.outcome == GameOutcome::Formed) {
+        result.moves = game.movesMade();
+        result.fewest = game.fewestMoves();
+    }
+    // A new best is one no copy of the game running beside this one has
+    // beaten either.
     takeInOtherCopiesGames();
-    newBestTime = kept.add(result);
+    if (dayGame) {
+        recordDay(result);
+        return;
+    }
+    setBests = kept.add(result);
     if (recordsFile) {
         recordsFile->add(result, std::cerr);
+    }
+}
+
+// The first game of the day's order to end is the day's, whichever copy
+// played it: this copy adds its game only to a file it has read whole, and
+// reads again whatever another copy added meanwhile. A game of a day
+// already played is practice.
+void GameSession::recordDay(GameResult result) {
+    result.day = dayGame;
+    for (int attempt = 0; recordsFile && attempt < UserFile::readingsToKeepAside; ++attempt) {
+        if (kept.of(*dealt).playedDay(*dayGame)) {
+            return;
+        }
+        if (recordsFile->addIfUpToDate(result, std::cerr) != RecordsFile::Added::Behind) {
+            break;
+        }
+        takeInOtherCopiesGames();
+    }
+    if (!kept.of(*dealt).playedDay(*dayGame)) {
+        setBests = kept.add(result);
     }
 }
 

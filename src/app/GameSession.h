@@ -78,6 +78,18 @@ public:
     void dealGiven(std::vector<std::int32_t> order);
     void dealDay(const CalendarDay& day) { givenDay = day; }
     bool isPractice() const { return givenOrder.has_value() || givenDay.has_value(); }
+    // The next game begun wants today's order (UTC) of the level chosen.
+    // The first game of that order in the level, in this copy or any other
+    // sharing the records, is the day's, kept with the day; any later one
+    // is practice, and not kept at all.
+    void playDayNext() {
+        if (current == Phase::NoGame) dayWanted = true;
+    }
+    // The day whose order the game set out last wants, when it was begun
+    // as the day's.
+    const std::optional<CalendarDay>& dayOfGame() const { return dayGame; }
+    // Today, as the order of the day knows it.
+    CalendarDay todayDate() const { return CalendarDay::ofSecond(today()); }
     bool pausesOnFocusLoss() const { return pauseOnFocusLoss; }
     // The records of earlier runs, and the file each finished game is
     // written to; without a file the records last this run only.
@@ -133,8 +145,8 @@ public:
     void beginReplay() { game.beginReplay(); }
     // Every finished game, this run's and the earlier ones.
     const Records& records() const { return kept; }
-    // The last game formed its order faster than any before it in its level.
-    bool isNewBestTime() const { return newBestTime; }
+    // The records of its level the last game set.
+    Figures::NewBests newBests() const { return setBests; }
     // At the verdict of a game of the day, or of an order given, the line
     // that tells how it went; none otherwise.
     const std::optional<std::string>& shareLine() const { return sharedLine; }
@@ -146,6 +158,7 @@ private:
     void resume();
     void reachVerdict(GameClock::Moment now);
     void record(GameClock::Moment now);
+    void recordDay(GameResult result);
     std::optional<CalendarDay> dayPlayed() const;
 
     IContext& context;
@@ -159,10 +172,12 @@ private:
     IClock* clock = nullptr;
     Records kept;
     std::optional<RecordsFile> recordsFile;
-    bool newBestTime = false;
+    Figures::NewBests setBests;
     std::optional<std::vector<std::int32_t>> givenOrder;
     const Level* givenOrderLevel = nullptr;
     std::optional<CalendarDay> givenDay;
+    bool dayWanted = false;
+    std::optional<CalendarDay> dayGame;
     Puzzle::Clock today = wallClock;
     std::optional<std::string> sharedLine;
     bool pauseOnFocusLoss = true;

@@ -45,6 +45,11 @@ void KelvoGUI::showScreen(int id) { screenSwitch.show(id); }
 
 void KelvoGUI::toggleMusic() { sound.toggle(); }
 
+void KelvoGUI::playDay() {
+    session.playDayNext();
+    showScreen(playScreen);
+}
+
 bool KelvoGUI::copyToClipboard(const std::string& text) {
     ALLEGRO_DISPLAY* display = window.getDisplay();
     return display && al_set_clipboard_text(display, text.c_str());

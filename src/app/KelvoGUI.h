@@ -56,7 +56,9 @@ public:
     bool isPaused() const override { return session.isPaused(); }
     std::int32_t secondsShown() const override { return session.secondsShown(); }
     const Records& getRecords() const override { return session.records(); }
-    bool isNewBestTime() const override { return session.isNewBestTime(); }
+    Figures::NewBests newBests() const override { return session.newBests(); }
+    CalendarDay today() const override { return session.todayDate(); }
+    void playDay() override;
     void restartScene() override { drawings.resetPlayDrawings(session.puzzle().getWagonCount()); }
     const Puzzle& getPuzzle() const override { return session.puzzle(); }
     const Level& getLevel() const override { return session.level(); }

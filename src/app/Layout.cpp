@@ -143,6 +143,13 @@ std::vector<LayoutRow> startLayout() {
         {"pausedCard", "", 0, 0, 0, true, onNoScreen},
         {"recordsBoard", "", 846, 172, 0, true, {{menuScreen, true}}},
         {"bestTimeBadge", "", 592, 132, 0, true, {{playScreen, false}}},
+        {"bestMovesBadge", "", 592, 132, 0, true, {{playScreen, false}}},
+        {"bestBothBadge", "", 592, 132, 0, true, {{playScreen, false}}},
+        // Right of About, over the grass and left of the station; the menu
+        // writes whether today's order is played, and the days in a row,
+        // on its lower half.
+        {"dayF", "", 686, 438, buttonAt, true, {{menuScreen, true}}},
+        {"dayN", "", 680, 432, flagStartDay | flagSwapOnLeave, true, onNoScreen},
         // Below either verdict, right of the crane and left of the plates.
         {"showWhyF", "", 592, 362, buttonAt, true, {{playScreen, false}}},
         {"showWhyN", "", 586, 356, flagShowWhy | flagSwapOnLeave, true, onNoScreen},

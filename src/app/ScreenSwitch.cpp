@@ -23,7 +23,7 @@ namespace {
 std::vector<std::string> focusOrder(int id) {
     switch (id) {
         case menuScreen:
-            return {"startF", MenuScreen::levelBoard, "howToPlayF", "aboutF", "soundN", "soundF"};
+            return {"startF", MenuScreen::levelBoard, "howToPlayF", "aboutF", "dayF", "soundN", "soundF"};
         case aboutScreen:
             return {"zback", "soundN", "soundF"};
         case howToPlayScreen:

@@ -283,6 +283,7 @@ bool SettingsFile::write(const WindowSettings& settings, std::ostream& complaint
         case UserFile::Fault::Write:
         case UserFile::Fault::Torn:
         case UserFile::Fault::TooLong:
+        case UserFile::Fault::Changed:
             return complain("cannot be written" + because(replaced.error));
         case UserFile::Fault::Nothing:
         case UserFile::Fault::Sync:

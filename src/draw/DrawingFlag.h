@@ -33,6 +33,8 @@ enum DrawingFlag : int {
     // After a game of the day: the line that tells how it went, copied to
     // the clipboard.
     flagShare = 0x400000,
+    // The menu's button that starts today's order of the level chosen.
+    flagStartDay = 0x800000,
 };
 
 }  // namespace kelvo

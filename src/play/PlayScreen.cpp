@@ -23,7 +23,10 @@ namespace {
 const char* const rightVerdictName = "correctAnswer";
 const char* const wrongVerdictName = "cincorrectAnswer";
 const char* const pausedCardName = "pausedCard";
+// One badge tells of the records the game set: its time, its moves, or both.
 const char* const bestTimeBadgeName = "bestTimeBadge";
+const char* const bestMovesBadgeName = "bestMovesBadge";
+const char* const bestBothBadgeName = "bestBothBadge";
 const char* const showWhyName = "showWhyF";
 const char* const showWhyLitName = "showWhyN";
 const char* const shareName = "shareF";
@@ -43,8 +46,9 @@ constexpr int whyTextY = 150;
 constexpr int whyLineHeight = 30;
 const std::string whyBreak = ", yet ";
 // The moves of a formed order stand in the sky over the banner's left
-// half, clear of the new best time's badge on its right.
-constexpr int movesTextX = 345;
+// half; they end short of the badges' rosette, so a longer count grows to
+// the left instead of under it.
+constexpr int movesTextRight = 584;
 constexpr int movesTextY = 192;
 // Whether the line went to the clipboard is said above the Share button.
 constexpr int shareNoteX = 992;
@@ -179,7 +183,9 @@ void PlayScreen::reset() {
 void PlayScreen::clearScene() {
     findDrawing(rightVerdictName)->setVisible(false);
     findDrawing(wrongVerdictName)->setVisible(false);
-    findDrawing(bestTimeBadgeName)->setVisible(false);
+    for (const char* badge : {bestTimeBadgeName, bestMovesBadgeName, bestBothBadgeName}) {
+        findDrawing(badge)->setVisible(false);
+    }
     movesText.clear();
     shareNote.clear();
     hideShowWhy();
@@ -306,8 +312,8 @@ void PlayScreen::paint(Painter& painter) {
                          ALLEGRO_ALIGN_CENTRE, shareNote.c_str());
     }
     if (!movesText.empty()) {
-        painter.drawText(context->getRecordsFont(), skyInk(), Point(movesTextX, movesTextY),
-                         ALLEGRO_ALIGN_LEFT, movesText.c_str());
+        painter.drawText(context->getRecordsFont(), skyInk(), Point(movesTextRight, movesTextY),
+                         ALLEGRO_ALIGN_RIGHT, movesText.c_str());
     }
     for (int line = 0; line < 2; ++line) {
         if (!lines[line].empty()) {
@@ -336,8 +342,10 @@ void PlayScreen::showVerdict() {
     if (const std::optional<std::int32_t> fewest = puzzle.fewestMoves()) {
         movesText = std::to_string(puzzle.movesMade()) + " moves \u00b7 fewest " + std::to_string(*fewest);
     }
-    if (context->isNewBestTime()) {
-        findDrawing(bestTimeBadgeName)->setVisible(true);
+    const Figures::NewBests set = context->newBests();
+    if (set.any()) {
+        findDrawing(set.time ? (set.extraMoves ? bestBothBadgeName : bestTimeBadgeName) : bestMovesBadgeName)
+            ->setVisible(true);
     }
     IDrawing* lit = findDrawing(showWhyLitName);
     if (whyText.empty() && !(lit && lit->isVisible())) {

@@ -67,6 +67,16 @@ CalendarDay CalendarDay::ofSecond(std::time_t second) {
                        static_cast<std::int32_t>(day)};
 }
 
+// The inverse of ofSecond's eras (after Hinnant's days_from_civil).
+std::int64_t CalendarDay::daysSince1970() const {
+    const std::int64_t fromMarch = month <= 2 ? year - 1 : year;
+    const std::int64_t era = (fromMarch >= 0 ? fromMarch : fromMarch - 399) / 400;
+    const std::int64_t yearOfEra = fromMarch - era * 400;
+    const std::int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
 std::string CalendarDay::text() const {
     char written[16];
     std::snprintf(written, sizeof written, "%04d-%02d-%02d", static_cast<int>(year), static_cast<int>(month),

@@ -21,6 +21,9 @@ struct CalendarDay {
     static CalendarDay ofSecond(std::time_t second);
     // YYYY-MM-DD.
     std::string text() const;
+    // The days from 1 January 1970 to this one, so that days a week apart
+    // are 7 apart across months and years.
+    std::int64_t daysSince1970() const;
 
     bool operator==(const CalendarDay& other) const {
         return year == other.year && month == other.month && day == other.day;

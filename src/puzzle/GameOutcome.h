@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
+#include "puzzle/CalendarDay.h"
 #include "puzzle/Level.h"
 
 namespace kelvo {
@@ -16,14 +20,20 @@ enum class GameOutcome : int {
 };
 
 // One finished game: how it ended, the play time it took, in tenths of a
-// second, and the level it was played in.
+// second, and the level it was played in; for a formed order, the moves it
+// took and the fewest that form it; for the first game of a day's order,
+// that day.
 struct GameResult {
     GameOutcome outcome = GameOutcome::Left;
     int tenthsPlayed = 0;
     const Level* level = &classicLevel();
+    std::int32_t moves = 0;
+    std::optional<std::int32_t> fewest = std::nullopt;
+    std::optional<CalendarDay> day = std::nullopt;
 
     bool operator==(const GameResult& other) const {
-        return outcome == other.outcome && tenthsPlayed == other.tenthsPlayed && level == other.level;
+        return outcome == other.outcome && tenthsPlayed == other.tenthsPlayed && level == other.level &&
+               moves == other.moves && fewest == other.fewest && day == other.day;
     }
 };
 

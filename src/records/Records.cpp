@@ -6,7 +6,7 @@
 
 namespace kelvo {
 
-bool Records::add(const GameResult& game) {
+Figures::NewBests Records::add(const GameResult& game) {
     GameResult kept = game;
     kept.tenthsPlayed = std::clamp(game.tenthsPlayed, 0, GameClock(*game.level).gameTenths());
     finished.push_back(kept);

@@ -14,10 +14,10 @@ namespace kelvo {
 // asking for them costs nothing however long the list grows.
 class Records {
 public:
-    // Appends a game; true when it sets a new best time in its level. The
+    // Appends a game, and says which records of its level it set. The
     // time is brought into its level's clock, so that every game kept can
     // be written and read back.
-    bool add(const GameResult& game);
+    Figures::NewBests add(const GameResult& game);
 
     const std::vector<GameResult>& games() const { return finished; }
     // The figures of the level's games; all naught before its first game.

@@ -15,7 +15,12 @@ namespace kelvo {
 // a tenth, and its level's key, as "formed 16.3 six" or "left 0.0 seven".
 // A classic game's line has no key, as every line had before there were
 // levels: "formed 16.3" (one that names the key, "formed 16.3 classic", is
-// read as well). A whole figure, as "formed 42", is a line the
+// read as well). Fields follow: a formed order's moves and the fewest that
+// form it, "moves=23 fewest=19", both kept so that the moves beyond the
+// fewest can be told and a line whose moves fall short of the fewest is
+// seen to be damaged; and the first game of a day's order names the day,
+// "day=2027-01-04". A line without them was written before the moves were
+// counted and reads on as before. A whole figure, as "formed 42", is a line the
 // game's earlier version still wrote: the seconds left on its clock, read as
 // the time taken to the whole second, so that no game kept then is lost.
 // Lines starting with "#" and empty lines are skipped. A line this version
@@ -52,8 +57,23 @@ public:
     bool changedSinceRead() const;
     // Adds the game at the end of the file; false when it is not kept.
     bool add(const GameResult& game, std::ostream& complaints);
+    // What became of a game added only to a file this copy has read whole.
+    enum class Added {
+        Kept,
+        NotKept,
+        // Another copy added to the file since this one read it: the game
+        // was not added, and the file is to be read again first.
+        Behind,
+    };
+    // Adds the game unless another copy has added to the file since it was
+    // read here, judged under the lock every copy takes to add: so a game
+    // that must be the first of its kind is added only by a copy that knows
+    // every game before it.
+    Added addIfUpToDate(const GameResult& game, std::ostream& complaints);
 
 private:
+    static std::string lineOf(const GameResult& game);
+    Added addLine(const GameResult& game, std::ostream& complaints, bool onlyIfUpToDate);
     // Empty records with the damaged file kept aside, or nothing, and why.
     std::optional<Records> keptAside(const std::string& problem, const UserFile::Aside& aside,
                                      std::ostream& complaints);

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "puzzle/CalendarDay.h"
 #include "puzzle/CraneCommand.h"
 #include "puzzle/Yard.h"
+#include "records/Figures.h"
 
 struct ALLEGRO_FONT;
 
@@ -45,8 +47,12 @@ public:
     virtual std::int32_t secondsShown() const = 0;
     // Every finished game, for the menu's board of the chosen level's figures.
     virtual const Records& getRecords() const = 0;
-    // The last game formed its order faster than any before it.
-    virtual bool isNewBestTime() const = 0;
+    // The records of its level the last game set.
+    virtual Figures::NewBests newBests() const = 0;
+    // Today in UTC, whose order the menu's Day button deals.
+    virtual CalendarDay today() const = 0;
+    // A new game of today's order in the level chosen.
+    virtual void playDay() = 0;
     // The wagons and the crane back where a new game finds them.
     virtual void restartScene() = 0;
 

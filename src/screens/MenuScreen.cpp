@@ -26,7 +26,15 @@ constexpr int levelCentre = 186;
 constexpr int levelNameTop = 151;
 constexpr int levelClockTop = 182;
 
+// The Day button's lower half, under its label: whether today's order is
+// played, and the days in a row.
+constexpr int dayCentre = 796;
+constexpr int dayStatusTop = 484;
+
 ALLEGRO_COLOR boardInk() { return al_map_rgb(47, 95, 158); }
+ALLEGRO_COLOR buttonInk() { return al_map_rgb(255, 255, 255); }
+
+const char* const none = "\u2013";
 
 // "2:00 on the clock": minutes and seconds, as a clock shows them.
 std::string clockText(int seconds) {
@@ -40,6 +48,20 @@ void MenuScreen::paint(Painter& painter) {
     Screen::paint(painter);
     paintLevel(painter);
     paintRecords(painter);
+    paintDay(painter);
+}
+
+// "\u2714 done \u00b7 3 days" once today's order is played in the level,
+// "to play \u00b7 3 days" before: a day not yet played leaves the days up
+// to yesterday standing.
+void MenuScreen::paintDay(Painter& painter) {
+    const Figures& figures = context->getRecords().of(context->getLevel());
+    const CalendarDay today = context->today();
+    const int streak = figures.dayStreak(today);
+    const std::string status = std::string(figures.playedDay(today) ? "\u2714 done" : "to play") + " \u00b7 " +
+                               std::to_string(streak) + (streak == 1 ? " day" : " days");
+    painter.drawText(context->getRecordsFont(), buttonInk(), Point(dayCentre, dayStatusTop), ALLEGRO_ALIGN_CENTRE,
+                     status.c_str());
 }
 
 void MenuScreen::paintLevel(Painter& painter) {
@@ -51,15 +73,18 @@ void MenuScreen::paintLevel(Painter& painter) {
 }
 
 // The figures of the chosen level stand in the board's rows: games played,
-// games won, the best time (the fastest formed order, to a tenth), the
-// current run and the best run of right answers.
+// games won, the best time (the fastest formed order, to a tenth) with the
+// fewest moves beyond the fewest that a formed order took ("+0" for a game
+// in the fewest), the current run and the best run of right answers.
 void MenuScreen::paintRecords(Painter& painter) {
     const Figures& figures = context->getRecords().of(context->getLevel());
     const std::optional<int> best = figures.bestTenths();
+    const std::optional<std::int32_t> extra = figures.fewestExtraMoves();
+    const std::string bestTime = best ? Records::tenthsAsSeconds(*best) + " s" : none;
     const std::string values[] = {
         std::to_string(figures.played()),
         std::to_string(figures.won()),
-        best ? Records::tenthsAsSeconds(*best) + " s" : "\u2013",
+        best || extra ? bestTime + " \u00b7 " + (extra ? "+" + std::to_string(*extra) : none) : none,
         std::to_string(figures.currentRun()),
         std::to_string(figures.bestRun()),
     };

@@ -7,8 +7,8 @@
 namespace kelvo {
 
 // The menu: its buttons, the level the next game is dealt in with the arrows
-// that change it, and the board of records with the player's figures in
-// that level.
+// that change it, the board of records with the player's figures in that
+// level, and on the Day button the days its order was played there.
 class MenuScreen : public Screen {
 public:
     // The level's board, one stop of the keyboard's walk over the buttons:
@@ -29,6 +29,7 @@ private:
     void stepLevel(int step);
     void paintLevel(Painter& painter);
     void paintRecords(Painter& painter);
+    void paintDay(Painter& painter);
 };
 
 }  // namespace kelvo

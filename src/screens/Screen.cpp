@@ -210,6 +210,8 @@ bool Screen::onClick(const std::string& name, int flags) {
     }
     if (flags & flagStartGame) {
         context->showScreen(playScreen);
+    } else if (flags & flagStartDay) {
+        context->playDay();
     } else if (flags & flagBackToMenu) {
         if (!context->getPuzzle().isGameOver()) {
             context->finishGame();

@@ -304,7 +304,7 @@ UserFile::Outcome UserFile::replace(const std::string& text) const {
 }
 
 UserFile::Outcome UserFile::append(const std::string& line, const std::string& heading, std::size_t limit,
-                                   std::optional<Stamp>& stamp) const {
+                                   std::optional<Stamp>& stamp, bool onlyIfUnchanged) const {
     std::string target;
     int descriptor = -1;
     if (const Outcome refused = openLocked(path, target, descriptor); refused.fault != Fault::Nothing) {
@@ -321,6 +321,9 @@ UserFile::Outcome UserFile::append(const std::string& line, const std::string& h
     fstat(descriptor, &status);
     const off_t size = status.st_size;
     const bool wasKnown = size == 0 ? !stamp || stamp->size == 0 : stamp && *stamp == stampOf(status);
+    if (onlyIfUnchanged && !wasKnown) {
+        return finish({Fault::Changed, 0});
+    }
     std::string text = line;
     if (size == 0) {
         text = heading + line;

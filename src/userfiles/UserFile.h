@@ -18,8 +18,9 @@ namespace kelvo {
 class UserFile {
 public:
     // Where a write stopped, with the error number it met. Torn: a line
-    // was cut short and could not be taken back.
-    enum class Fault { Nothing, Folder, NotRegular, TooLong, Write, Torn, Sync };
+    // was cut short and could not be taken back. Changed: the file was not
+    // in the state the line was to follow, and nothing was written.
+    enum class Fault { Nothing, Folder, NotRegular, TooLong, Write, Torn, Sync, Changed };
     struct Outcome {
         Fault fault = Fault::Nothing;
         int error = 0;
@@ -76,9 +77,10 @@ public:
     // limit is refused; one cut short by a full disk is taken back. When the
     // file was in the state given before the line was added, its state after
     // comes back in the stamp, so the caller knows it has read everything in
-    // the file.
+    // the file. Only if that state is asked for, a file in any other one
+    // is left as it was, and the fault says it changed.
     Outcome append(const std::string& line, const std::string& heading, std::size_t limit,
-                   std::optional<Stamp>& stamp) const;
+                   std::optional<Stamp>& stamp, bool onlyIfUnchanged = false) const;
 
     // What became of a file to be kept aside: kept under a name of its own;
     // changed by another copy since it was judged, or taken away, and so to

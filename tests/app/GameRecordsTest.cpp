@@ -59,9 +59,16 @@ TEST_F(GameRecordsTest, EachEndingIsKeptOnceWithThePlayTimeItTook) {
         passTime(std::chrono::milliseconds(7340));
         ending.end();
         frame(3);
+        // A formed order keeps the moves the puzzle counted and the fewest it found.
+        GameResult expected = ending.result;
+        if (expected.outcome == GameOutcome::Formed) {
+            expected.moves = gui.getPuzzle().movesMade();
+            expected.fewest = gui.getPuzzle().fewestMoves();
+            ASSERT_TRUE(expected.fewest);
+        }
         gui.showScreen(menuScreen);
         frame(3);
-        EXPECT_EQ(kept(), std::vector<GameResult>{ending.result});
+        EXPECT_EQ(kept(), std::vector<GameResult>{expected});
     }
 }
 
@@ -73,9 +80,12 @@ TEST_F(GameRecordsTest, AGameLeftBeforeItsClockRanIsNotKept) {
     EXPECT_TRUE(kept().empty());
 }
 
+// Every game forms its order in the same moves beyond the fewest: the first
+// sets both records, the later ones at most a time.
 TEST_F(GameRecordsTest, AFormedOrderFasterThanEverShowsTheBadgeWithTheVerdict) {
     const int millisecondsTaken[] = {10000, 20000, 5050, 5090, 4990};
-    const bool badge[] = {true, false, true, false, true};
+    const char* const badge[] = {"bestBothBadge", nullptr, "bestTimeBadge", nullptr, "bestTimeBadge"};
+    const char* const badges[] = {"bestTimeBadge", "bestMovesBadge", "bestBothBadge"};
     for (int game = 0; game < 5; ++game) {
         SCOPED_TRACE("game " + std::to_string(game + 1));
         startGameWhoseOrder(true);
@@ -83,9 +93,13 @@ TEST_F(GameRecordsTest, AFormedOrderFasterThanEverShowsTheBadgeWithTheVerdict) {
         formTheOrder();
         frame(2);
         EXPECT_TRUE(shows(playScreen, "correctAnswer"));
-        EXPECT_EQ(shows(playScreen, "bestTimeBadge"), badge[game]);
+        for (const char* each : badges) {
+            EXPECT_EQ(shows(playScreen, each), badge[game] && std::string(badge[game]) == each) << each;
+        }
         gui.showScreen(menuScreen);
-        EXPECT_FALSE(drawing("bestTimeBadge")->isVisible()) << "the badge stays for the next game";
+        for (const char* each : badges) {
+            EXPECT_FALSE(drawing(each)->isVisible()) << each << " stays for the next game";
+        }
     }
     EXPECT_EQ(gui.getRecords().of(classicLevel()).bestTenths(), 49);
     EXPECT_EQ(gui.getRecords().of(classicLevel()).currentRun(), 5);

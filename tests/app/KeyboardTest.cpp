@@ -35,7 +35,7 @@ protected:
     std::vector<std::string> highlights() {
         std::vector<std::string> shown;
         for (const char* name : {"startN", "levelBoardLit", "levelPreviousN", "levelNextN", "howToPlayN", "aboutN",
-                                 "soundNLit", "soundFLit", "zbackLit", "leftLit", "rightLit"}) {
+                                 "dayN", "soundNLit", "soundFLit", "zbackLit", "leftLit", "rightLit"}) {
             const Screen* current = gui.getCurrentScreen();
             if (current->hasDrawing(name) && current->findDrawing(name)->isVisible()) {
                 shown.emplace_back(name);
@@ -57,8 +57,9 @@ TEST_F(KeyboardTest, TabAndTheArrowsWalkTheMenusButtonsAndShowTheHighlight) {
     const Step walk[] = {
         {ALLEGRO_KEY_TAB, false, "startF", "startN"},       {ALLEGRO_KEY_TAB, false, "levelBoard", "levelBoardLit"},
         {ALLEGRO_KEY_DOWN, false, "howToPlayF", "howToPlayN"}, {ALLEGRO_KEY_TAB, false, "aboutF", "aboutN"},
-        {ALLEGRO_KEY_RIGHT, false, "soundN", "soundNLit"},  {ALLEGRO_KEY_TAB, false, "startF", "startN"},
-        {ALLEGRO_KEY_TAB, true, "soundN", "soundNLit"},     {ALLEGRO_KEY_UP, false, "aboutF", "aboutN"},
+        {ALLEGRO_KEY_RIGHT, false, "dayF", "dayN"},         {ALLEGRO_KEY_TAB, false, "soundN", "soundNLit"},
+        {ALLEGRO_KEY_TAB, false, "startF", "startN"},       {ALLEGRO_KEY_TAB, true, "soundN", "soundNLit"},
+        {ALLEGRO_KEY_UP, false, "dayF", "dayN"},            {ALLEGRO_KEY_UP, false, "aboutF", "aboutN"},
         {ALLEGRO_KEY_LEFT, false, "howToPlayF", "howToPlayN"}, {ALLEGRO_KEY_UP, false, "levelBoard", "levelBoardLit"},
         {ALLEGRO_KEY_UP, false, "startF", "startN"},
     };

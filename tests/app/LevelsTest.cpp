@@ -57,7 +57,7 @@ protected:
     using Figures = std::vector<std::string>;
     Figures figures() {
         const std::vector<std::string> texts = menuTexts();
-        return Figures(texts.begin() + 2, texts.end());
+        return Figures(texts.begin() + 2, texts.begin() + 7);
     }
     std::string focused() { return gui.getCurrentScreen()->getFocused(); }
     const char* chosen() { return gui.getLevel().key; }
@@ -170,16 +170,18 @@ TEST_P(LevelGamesTest, AGameOfTheLevelChosenCountsOnItsOwnBoard) {
     ASSERT_TRUE(gui.getPuzzle().isGameOver());
     EXPECT_EQ(gui.getPuzzle().getOutcome(), GetParam().outcome);
     const bool right = isRightAnswer(GetParam().outcome);
-    EXPECT_EQ(gui.isNewBestTime(), GetParam().outcome == GameOutcome::Formed);
+    EXPECT_EQ(gui.newBests().time, GetParam().outcome == GameOutcome::Formed);
 
     ASSERT_EQ(gui.getRecords().games().size(), 1u);
     const GameResult& kept = gui.getRecords().games().back();
     EXPECT_EQ(kept.level, &level);
     EXPECT_EQ(kept.tenthsPlayed, GetParam().ending == Ending::OutOfTime ? level.clockSeconds * 10 : 30);
 
+    const std::optional<std::int32_t> fewest = gui.getPuzzle().fewestMoves();
+    const std::string extra = fewest ? " \u00b7 +" + std::to_string(gui.getPuzzle().movesMade() - *fewest) : "";
     keyUp(ALLEGRO_KEY_ESCAPE);
     ASSERT_TRUE(onScreen(menuScreen));
-    const std::string best = GetParam().outcome == GameOutcome::Formed ? "3.0 s" : "\u2013";
+    const std::string best = GetParam().outcome == GameOutcome::Formed ? "3.0 s" + extra : "\u2013";
     const std::string won = right ? "1" : "0";
     EXPECT_EQ(menuTexts()[0], level.name);
     EXPECT_EQ(figures(), (Figures{"1", won, best, won, won}));

@@ -24,7 +24,7 @@ using test::GameFixture;
 using StartupTest = GameFixture;
 
 TEST_F(StartupTest, RegistersEveryDrawingOfTheLayoutAndTheCrane) {
-    EXPECT_EQ(gui.getDrawings().count(), 100u);
+    EXPECT_EQ(gui.getDrawings().count(), 104u);
     EXPECT_EQ(gui.getExitCode(), 0);
 }
 
@@ -36,10 +36,10 @@ TEST_F(StartupTest, PlacesExactlyTheLayoutsDrawingsOnEachScreen) {
     };
     const ScreenContents contents[] = {
         {menuScreen,
-         {"aaabackgroundMenu", "aboutF", "howToPlayF", "levelBoard", "levelBoardLit", "levelNextF", "levelPreviousF",
+         {"aaabackgroundMenu", "aboutF", "dayF", "howToPlayF", "levelBoard", "levelBoardLit", "levelNextF", "levelPreviousF",
           "recordsBoard", "soundF", "soundFLit", "soundN", "soundNLit", "startF"}},
         {playScreen,
-         {"aaabackgroundMenu", "aaabackgroundO", "bestTimeBadge", "cincorrectAnswer", "correctAnswer", "craneComposing",
+         {"aaabackgroundMenu", "aaabackgroundO", "bestBothBadge", "bestMovesBadge", "bestTimeBadge", "cincorrectAnswer", "correctAnswer", "craneComposing",
           "craneGreenComp", "craneRedComp", "impossibleF", "light1F", "light1N", "light2F", "light2N", "loco",
           "platform", "shareF", "showWhyF", "soundF", "soundN", "station", "tn1", "tn2", "tn3", "tn4", "tn5", "wagon", "wagon0",
           "wagon1", "wagon2", "wagon3", "wagon4", "zback", "zmarkPlate0", "zmarkPlate1", "zmarkPlate2",
@@ -134,6 +134,10 @@ TEST_F(StartupTest, GivesEveryDrawingItsPlaceVisibilityAndFlags) {
         {"pausedCard", 0, 0, true, 0},
         {"recordsBoard", 846, 172, true, 0},
         {"bestTimeBadge", 592, 132, false, 0},
+        {"bestMovesBadge", 592, 132, false, 0},
+        {"bestBothBadge", 592, 132, false, 0},
+        {"dayF", 686, 438, true, 0x4},
+        {"dayN", 680, 432, true, 0x800008},
         {"showWhyF", 592, 362, false, 0x4},
         {"showWhyN", 586, 356, true, 0x40008},
         {"shareF", 934, 150, false, 0x4},
@@ -275,7 +279,7 @@ TEST_F(StartupTest, StartsAgainInTheSameProcessAfterAShutdown) {
 
     KelvoGUI again;
     ASSERT_NO_THROW(test::startQuietly(again, clock));
-    EXPECT_EQ(again.getDrawings().count(), 100u);
+    EXPECT_EQ(again.getDrawings().count(), 104u);
     EXPECT_EQ(again.getCurrentScreen(), again.getScreen(menuScreen));
     EXPECT_TRUE(again.isMusicPlaying());
     EXPECT_NE(again.getFont(), nullptr);

@@ -112,7 +112,9 @@ TEST_F(WindowTest, APressActsOnlyOnWhatIsUnderThePointerAfterTheWindowChanges) {
         int y = 0;
         al_get_window_position(gui.getDisplay(), &x, &y);
         gui.dispatch(test::appMouseEvent(gui, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, onDesktop.x - x, onDesktop.y - y));
-        EXPECT_EQ(onScreen(transitionScreen), underPointer) << "a press where the pointer stands";
+        // The Day button, right of About, starts a game as well.
+        EXPECT_EQ(onScreen(transitionScreen), underPointer || covers("dayF", now))
+            << "a press where the pointer stands";
     }
 }
 

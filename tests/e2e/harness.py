@@ -42,6 +42,8 @@ PICTURES = {
     "howToPlayN": ("images/statics/howToPlayN.png", 426, 350),
     "aboutF": ("images/statics/aboutF.png", 522, 445),
     "aboutN": ("images/statics/aboutN.png", 517, 440),
+    "dayF": ("images/statics/dayF.png", 686, 438),
+    "dayN": ("images/statics/dayN.png", 680, 432),
     "soundN": ("images/statics/soundN.png", 1150, 10),
     "soundF": ("images/statics/soundF.png", 1150, 10),
     "zback": ("images/statics/close.png", 20, 10),
@@ -72,6 +74,8 @@ PICTURES = {
     "pausedCard": ("images/statics/paused.png", 0, 0),
     "recordsBoard": ("images/statics/recordsBoard.png", 846, 172),
     "bestTimeBadge": ("images/statics/newBest.png", 592, 132),
+    "bestMovesBadge": ("images/statics/newBestMoves.png", 592, 132),
+    "bestBothBadge": ("images/statics/newBestBoth.png", 592, 132),
     "showWhyF": ("images/statics/showWhyF.png", 592, 362),
     "showWhyN": ("images/statics/showWhyN.png", 586, 356),
 }
@@ -602,17 +606,39 @@ def scene(*names):
     return composed.convert("RGB")
 
 
+def glyph_steps(text, font):
+    """Each glyph's kerning against the one before it and its advance, in
+    whole pixels."""
+    kernings = [0] + [round(font.getlength(before + after) - font.getlength(before) - font.getlength(after))
+                      for before, after in zip(text, text[1:])]
+    return kernings, [round(font.getlength(glyph)) for glyph in text]
+
+
+def text_width(text, size):
+    """How wide the game's font draws the text."""
+    return sum(sum(steps) for steps in glyph_steps(text, game_font(size)))
+
+
+def game_font(size):
+    if size not in _fonts:
+        _fonts[size] = ImageFont.truetype(FONT, size)
+    return _fonts[size]
+
+
 def draw_as_the_game_does(picture, text, font, colour, at, anchor):
     """Draws the text as the game's font library lays it out: each glyph on
-    a whole pixel, the next one a whole advance further. Laid out as one run
+    a whole pixel, the next one a whole advance further, moved by the
+    font's kerning of the pair ("y" tucks under "a"). Laid out as one run
     the glyphs would gather their fractions of a pixel and stand a pixel
     off here and there. The anchor's first letter says where `at` lies on
     the line, left, middle or right; the second is the text's vertical
     anchor."""
-    advances = [round(font.getlength(glyph)) for glyph in text]
-    x = at[0] - {"l": 0, "m": sum(advances) / 2, "r": sum(advances)}[anchor[0]]
+    kernings, advances = glyph_steps(text, font)
+    width = sum(advances) + sum(kernings)
+    x = at[0] - {"l": 0, "m": width / 2, "r": width}[anchor[0]]
     draw = ImageDraw.Draw(picture)
-    for glyph, advance in zip(text, advances):
+    for glyph, advance, kerning in zip(text, advances, kernings):
+        x += kerning
         draw.text((x, at[1]), glyph, font=font, fill=colour, anchor="l" + anchor[1])
         x += advance
 
@@ -621,15 +647,13 @@ def read_text(shot, box, background, candidates, size, colour, at, anchor):
     """Which of the candidate texts the box of the screenshot shows: each is
     drawn in the game's font over the background, as the game draws it, and
     the one that matches is taken; None when none does."""
-    if size not in _fonts:
-        _fonts[size] = ImageFont.truetype(FONT, size)
     region = shot.crop(box).convert("RGB")
     scores = {}
     for text in candidates:
         key = (id(background), box, text, size, colour, at, anchor)
         if key not in _drawn_texts:
             expected = background.crop(box)
-            draw_as_the_game_does(expected, text, _fonts[size], colour, (at[0] - box[0], at[1] - box[1]), anchor)
+            draw_as_the_game_does(expected, text, game_font(size), colour, (at[0] - box[0], at[1] - box[1]), anchor)
             _drawn_texts[key] = expected
         scores[text] = sum(ImageStat.Stat(ImageChops.difference(_drawn_texts[key], region)).mean) / 3
     best = min(scores, key=scores.get)
@@ -657,9 +681,15 @@ def clock_started(shot, full=60):
 # The records board on the menu: its five figures right-aligned at x 1156.
 BOARD_RIGHT = 1156
 BOARD_TOPS = [236 + 33 * row for row in range(5)]
+BOARD_INK = (47, 95, 158)
+BOARD_SIZE = 22
 BOARD_COUNTS = [str(n) for n in range(100)]
 BOARD_TIMES = ["%d.%d s" % divmod(tenths, 10) for tenths in range(601)] + ["\u2013"]
-BOARD_TEXTS = [BOARD_COUNTS, BOARD_COUNTS, BOARD_TIMES, BOARD_COUNTS, BOARD_COUNTS]
+# What follows the best time: the fewest moves beyond the fewest, or a
+# dash where only games of the earlier version, which kept no moves, formed
+# their order.
+BOARD_EXTRAS = [" \u00b7 +%d" % extra for extra in range(100)] + [" \u00b7 \u2013"]
+BEST_ROW = 2
 
 
 # The level's board on the menu: the level's name and its clock, centred
@@ -685,12 +715,26 @@ def level_shown(shot):
 
 def board_figures(shot):
     """The figures the menu's records board shows, top row first, as drawn
-    ("12", "16.3 s" for the fastest formed order's time, an en dash for no
-    best time); None for a row that shows none."""
+    ("12", "16.3 s \u00b7 +2" for the fastest formed order's time and the
+    fewest extra moves, an en dash for neither); None for a row that shows
+    none."""
     background = scene("backgroundMenu", "recordsBoard")
-    return [read_text(shot, (BOARD_RIGHT - 100, top - 5, BOARD_RIGHT + 6, top + 29), background, texts, 22,
-                      (47, 95, 158), (BOARD_RIGHT, top), "ra")
-            for top, texts in zip(BOARD_TOPS, BOARD_TEXTS)]
+
+    def shown(top, width, texts):
+        return read_text(shot, (BOARD_RIGHT - width, top - 5, BOARD_RIGHT + 6, top + 29), background, texts,
+                         BOARD_SIZE, BOARD_INK, (BOARD_RIGHT, top), "ra")
+
+    def best_row(top):
+        # Read from the right: the extra moves alone first, then the time
+        # before them, instead of every time with every number of moves.
+        if shown(top, 100, ["\u2013"]):
+            return "\u2013"
+        for extra in BOARD_EXTRAS:
+            # The box leaves out the rim of the glyph before the extra.
+            if shown(top, text_width(extra, BOARD_SIZE) - 2, [extra]):
+                return shown(top, 200, [time + extra for time in BOARD_TIMES])
+        return None
+    return [best_row(top) if row == BEST_ROW else shown(top, 100, BOARD_COUNTS) for row, top in enumerate(BOARD_TOPS)]
 
 
 OWN_SOURCES = os.path.join(os.path.abspath(SOURCE_DIR), "src") + os.sep

@@ -78,9 +78,10 @@ FAILING_CALLS = [
     ("al_load_bitmap", 45, b"failed to load wagon0 image", 2, made(**BEFORE_PICTURES, bitmaps=44)),
     ("al_load_bitmap", 74, b"failed to load zback image", 2, made(**BEFORE_PICTURES, bitmaps=73)),
     ("al_load_bitmap", 83, b"failed to load bestTimeBadge image", 2, made(**BEFORE_PICTURES, bitmaps=82)),
-    ("al_load_bitmap", 86, b"failed to load shareF image", 2, made(**BEFORE_PICTURES, bitmaps=85)),
-    ("al_load_bitmap", 99, b"failed to load zmarkWagonSmall2 image", 2, made(**BEFORE_PICTURES, bitmaps=98)),
-    ("al_create_event_queue", 1, b"failed to create _eventQueue!\n", 1, made(**BEFORE_PICTURES, bitmaps=99)),
+    ("al_load_bitmap", 86, b"failed to load dayF image", 2, made(**BEFORE_PICTURES, bitmaps=85)),
+    ("al_load_bitmap", 90, b"failed to load shareF image", 2, made(**BEFORE_PICTURES, bitmaps=89)),
+    ("al_load_bitmap", 103, b"failed to load zmarkWagonSmall2 image", 2, made(**BEFORE_PICTURES, bitmaps=102)),
+    ("al_create_event_queue", 1, b"failed to create _eventQueue!\n", 1, made(**BEFORE_PICTURES, bitmaps=103)),
 ]
 
 

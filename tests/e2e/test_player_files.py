@@ -51,13 +51,11 @@ def board_of(games):
     """The figures the menu's board shows for these lines of the records
     file: played, won, best time, current run and best run."""
     wins = [line.split(" ")[0] in ("formed", "impossible-right") for line in games]
-    formed = [test_records.time_taken(line, "formed") for line in games if line.startswith("formed ")]
     runs, run = [0], 0
     for won in wins:
         run = run + 1 if won else 0
         runs.append(run)
-    best = test_records.board_time(min(formed)) if formed else test_records.NO_BEST_TIME
-    return [str(len(games)), str(sum(wins)), best, str(run), str(max(runs))]
+    return [str(len(games)), str(sum(wins)), test_records.board_best(games), str(run), str(max(runs))]
 
 
 def with_umask(mask):

@@ -32,13 +32,27 @@ def recorded(data_home):
     return lines[1:-1]
 
 
+# A game's line: its ending and its time, and the moves and the fewest
+# after a formed order; the day's first game adds its day.
+GAME_LINE = re.compile(r"(\S+) (\d{1,2})\.(\d)(?: moves=(\d+) fewest=(\d+))?(?: day=\d{4}-\d\d-\d\d)?")
+
+
 def time_taken(line, ending):
     """The tenths of a second a game took, from its line in the records file,
     which must be of this ending."""
-    found = re.fullmatch(r"(\S+) (\d{1,2})\.(\d)", line)
+    found = GAME_LINE.fullmatch(line)
     if found is None or found.group(1) != ending:
         raise AssertionError("not a game of the ending %s: %r" % (ending, line))
     return int(found.group(2)) * 10 + int(found.group(3))
+
+
+def extra_moves(line):
+    """The moves a formed order took beyond the fewest, from its line in the
+    records file; None for a line of the earlier version, which kept none."""
+    found = GAME_LINE.fullmatch(line)
+    if found is None or found.group(4) is None:
+        return None
+    return int(found.group(4)) - int(found.group(5))
 
 
 def taken_when_shown(seconds):
@@ -49,8 +63,20 @@ def taken_when_shown(seconds):
 
 
 def board_time(tenths):
-    """The best time as the board shows it."""
+    """A time as the board shows it."""
     return "%d.%d s" % divmod(tenths, 10)
+
+
+def board_best(games):
+    """The best row of the board for these lines of the records file: the
+    fastest formed order's time and the fewest moves beyond the fewest any
+    formed order took, a dash for none kept."""
+    formed = [line for line in games if line.startswith("formed ")]
+    if not formed:
+        return NO_BEST_TIME
+    extras = [extra for extra in map(extra_moves, formed) if extra is not None]
+    return "%s \u00b7 %s" % (board_time(min(time_taken(line, "formed") for line in formed)),
+                             "+%d" % min(extras) if extras else NO_BEST_TIME)
 
 
 def by_click(game):
@@ -138,7 +164,8 @@ class Outcomes(RecordsTestCase):
             self.assertEqual(harness.own_output(game.stderr), "")
             formed = recorded(data_home)
             self.assertEqual(len(formed), 1, formed)
-            best = board_time(self.assert_game(formed[0], "formed", shown))
+            self.assert_game(formed[0], "formed", shown)
+            best = board_best(formed)
 
             # An order that can be formed, declared impossible.
             game = known.start_game(env=env)
@@ -200,7 +227,8 @@ class BestTime(RecordsTestCase):
         # Each game is written to the file as it ends.
         best = self.assert_game(recorded(game.data_home)[0], "formed", shown)
         game.key("Escape")
-        self.assert_board(game, ["1", "1", board_time(best), "1", "1"], "after the first formed order")
+        self.assert_board(game, ["1", "1", board_best(recorded(game.data_home)), "1", "1"],
+                          "after the first formed order")
 
         order = known.start_round(game, test_keyboard.formable, by_click)
         # However quickly it is formed now, this game takes longer: its clock
@@ -214,7 +242,8 @@ class BestTime(RecordsTestCase):
         self.assertTrue(game.keeps(lambda shot: not game.shows("bestTimeBadge", shot), 1),
                         "a badge after a slower formed order")
         game.key("Escape")
-        self.assert_board(game, ["2", "2", board_time(best), "2", "2"], "after a slower formed order")
+        self.assert_board(game, ["2", "2", board_best(recorded(game.data_home)), "2", "2"],
+                          "after a slower formed order")
         self.assertEqual(game.close(), 1)
         self.assertEqual(harness.own_output(game.stderr), "")
         games = recorded(game.data_home)
@@ -229,7 +258,7 @@ class BestTime(RecordsTestCase):
             write_records(data_home, (HEADING + "\nformed 59.9\nformed 1\n").encode())
             known = test_keyboard.KnownGames(self)
             game = known.start_game(env={"XDG_DATA_HOME": data_home})
-            self.assert_board(game, ["2", "2", "59.0 s", "2", "2"], "with a best time kept")
+            self.assert_board(game, ["2", "2", "59.0 s \u00b7 \u2013", "2", "2"], "with a best time kept")
             order = known.start_round(game, quick, by_click)
             known.form(game, order)
             shot, shown = self.wait_for_verdict(game, "correctAnswer")
@@ -242,7 +271,7 @@ class BestTime(RecordsTestCase):
             faster = self.assert_game(games[2], "formed", shown)
             self.assertLess(faster, 590)
             game.key("Escape")
-            self.assert_board(game, ["3", "3", board_time(faster), "3", "3"], "after a new best time")
+            self.assert_board(game, ["3", "3", board_best(games), "3", "3"], "after a new best time")
             self.assertEqual(game.close(), 1)
             self.assertEqual(harness.own_output(game.stderr), "")
 
@@ -258,7 +287,7 @@ class EarlierRecords(RecordsTestCase):
             write_records(data_home, EARLIER_RECORDS.encode())
             env = {"XDG_DATA_HOME": data_home}
             game = self.start_game(env=env)
-            self.assert_board(game, ["5", "4", "18.0 s", "1", "3"], "with the earlier version's records")
+            self.assert_board(game, ["5", "4", "18.0 s \u00b7 \u2013", "1", "3"], "with the earlier version's records")
             self.play_one_game(game)
             self.assertEqual(game.close(), 1)
             self.assertEqual(harness.own_output(game.stderr), "")
@@ -274,7 +303,7 @@ class EarlierRecords(RecordsTestCase):
             # The earlier games count on as before, with the one added.
             right = added.startswith("impossible-right")
             game = self.start_game(env=env)
-            self.assert_board(game, ["6", "5" if right else "4", "18.0 s", "2" if right else "0", "3"],
+            self.assert_board(game, ["6", "5" if right else "4", "18.0 s \u00b7 \u2013", "2" if right else "0", "3"],
                               "after a game added to the earlier version's records")
             self.assertEqual(game.close(), 1)
             self.assertEqual(read_bytes(path).decode(), text, "a run without a game changed the records")

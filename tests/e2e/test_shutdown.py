@@ -13,8 +13,8 @@ import call_log
 import harness
 
 # What start-up makes: three timers, the window, the event queue, the font
-# at its two sizes, the six samples and the 99 pictures.
-STARTED = collections.Counter(timer=3, display=1, queue=1, font=2, sample=6, bitmap=99)
+# at its two sizes, the six samples and the 103 pictures.
+STARTED = collections.Counter(timer=3, display=1, queue=1, font=2, sample=6, bitmap=103)
 
 # Leaks blocks that no suppression covers (plant_leak.c).
 PLANT_LEAK = os.path.join(harness.BIN_DIR, "plant_leak.so")

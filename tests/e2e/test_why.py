@@ -139,7 +139,7 @@ def drawn_pixels(text, size):
             _font.append(ImageFont.truetype(harness.FONT, WHY_SIZE))
         canvas = Image.new("RGB", size, (255, 255, 255))
         # A centred line starts on the whole pixel left of half its width.
-        width = sum(round(_font[0].getlength(glyph)) for glyph in text)
+        width = harness.text_width(text, WHY_SIZE)
         harness.draw_as_the_game_does(canvas, text, _font[0], WHY_COLOUR, (WHY_X - (width + 1) // 2, 0), "la")
         _drawn[text] = text_pixels(canvas)
     return _drawn[text]
@@ -352,7 +352,7 @@ class WhyTestCase(harness.GameTestCase):
         game.wait_still()
         ending = line.split()[0]
         right = ending in ("formed", "impossible-right")
-        best = test_records.board_time(test_records.time_taken(line, "formed")) if ending == "formed" else "\u2013"
+        best = test_records.board_best([line])
         run = "1" if right else "0"
         self.assertEqual(harness.board_figures(game.screenshot()), ["1", run, best, run, run])
 

@@ -218,7 +218,10 @@ class HoverAfterWindowChange(WindowTestCase):
         ("F11", False, lambda game: game.key("F11"), True),
         ("Alt+Enter", False, lambda game: game.key("alt+Return"), True),
         ("leaving fullscreen", True, lambda game: game.key("F11"), False),
-        ("a resize", False, lambda game: game.resize(800, 400), None),
+        # Three quarters of the size bring the grass between How to play and
+        # the Day button under the pointer; at two thirds it would stand on
+        # the Day button.
+        ("a resize", False, lambda game: game.resize(900, 450), None),
     ]
 
     def test_start_lit_then_a_window_change_then_a_click_without_moving_starts_no_game(self):
@@ -236,7 +239,7 @@ class HoverAfterWindowChange(WindowTestCase):
                 self.assertTrue(game.wait_to_show("startN"), "Start did not light up under the pointer")
                 change(game)
                 if fullscreen_after is None:
-                    self.assertEqual(game.geometry()[2:], (800, 400))
+                    self.assertEqual(game.geometry()[2:], (900, 450))
                 else:
                     self.assert_fullscreen(game, fullscreen_after)
                 self.assertTrue(game.wait_to_show("startF"), "Start stayed lit with the pointer elsewhere")

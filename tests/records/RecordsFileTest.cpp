@@ -498,6 +498,82 @@ TEST_F(RecordsFileTest, AFileOfANewerVersionIsKeptAsideUntouched) {
     }
 }
 
+// A formed order's line keeps its moves and the fewest, and the first game
+// of a day's order its day; lines written before the moves were counted
+// read on beside them, and only the lines that have moves count for the
+// fewest extra moves.
+TEST_F(RecordsFileTest, MovesAndTheDayAreWrittenAndReadBackBesideLinesWithout) {
+    const Level& six = *levelByKey("six");
+    GameResult formedInFewest{GameOutcome::Formed, 412, &six, 19, 19};
+    GameResult dayGame{GameOutcome::Formed, 163, &classicLevel(), 25, 21, CalendarDay{2027, 1, 4}};
+    GameResult dayLeft{GameOutcome::Left, 30, &six, 0, std::nullopt, CalendarDay{2028, 12, 31}};
+    put(std::string(heading) + "formed 15.0\nformed 20.0 six\n");
+    {
+        std::ostringstream complaints;
+        RecordsFile file(path());
+        ASSERT_TRUE(file.read(complaints).has_value());
+        for (const GameResult& game : {formedInFewest, dayGame, dayLeft}) {
+            ASSERT_TRUE(file.add(game, complaints)) << complaints.str();
+        }
+    }
+    EXPECT_EQ(fileText(path()), std::string(heading) +
+                                    "formed 15.0\nformed 20.0 six\n"
+                                    "formed 41.2 six moves=19 fewest=19\n"
+                                    "formed 16.3 moves=25 fewest=21 day=2027-01-04\n"
+                                    "left 3.0 six day=2028-12-31\n");
+    std::ostringstream complaints;
+    const std::optional<Records> read = RecordsFile(path()).read(complaints);
+    ASSERT_TRUE(read.has_value()) << complaints.str();
+    EXPECT_EQ(complaints.str(), "");
+    EXPECT_EQ(read->games(), (std::vector<GameResult>{{GameOutcome::Formed, 150}, {GameOutcome::Formed, 200, &six},
+                                                       formedInFewest, dayGame, dayLeft}));
+    EXPECT_EQ(read->of(classicLevel()).fewestExtraMoves(), 4);
+    EXPECT_EQ(read->of(six).fewestExtraMoves(), 0);
+    EXPECT_EQ(read->of(classicLevel()).bestTenths(), 150);
+    EXPECT_TRUE(read->of(six).playedDay(CalendarDay{2028, 12, 31}));
+    EXPECT_FALSE(read->of(classicLevel()).playedDay(CalendarDay{2028, 12, 31}));
+}
+
+// A field this version does not write, or one that cannot be true, makes
+// the line one it does not understand: the file is kept aside untouched.
+TEST_F(RecordsFileTest, ALineWithAFieldItCannotTrustIsNotUnderstood) {
+    const char* const lines[] = {
+        "formed 16.3 moves=23\n",
+        "formed 16.3 fewest=19\n",
+        "formed 16.3 moves=18 fewest=19\n",
+        "formed 16.3 moves=23 fewest=19 moves=23\n",
+        "formed 16.3 moves=x fewest=19\n",
+        "formed 16.3 moves=1234567 fewest=19\n",
+        "left 16.3 moves=23 fewest=19\n",
+        "formed 16.3 day=2027-02-30\n",
+        "formed 16.3 day=2027-01-04 day=2027-01-05\n",
+        "formed 16 moves=23 fewest=19\n",
+        "formed 16.3 six moves=23 fewest=19 hard\n",
+        "formed 16.3 streak=3\n",
+        "formed 16.3 moves=\n",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        expectKeptAside(std::string("formed 16.3\n") + line, "line 2 is not understood");
+    }
+}
+
+// A copy adds a game that must be the first of its kind only to a file it
+// has read whole; after another copy's line it reads the file again first.
+TEST_F(RecordsFileTest, AGameAddedIfUpToDateWaitsForTheOtherCopysLinesToBeRead) {
+    std::ostringstream complaints;
+    RecordsFile mine(path());
+    ASSERT_TRUE(mine.read(complaints).has_value());
+    const GameResult dayGame{GameOutcome::Left, 30, &classicLevel(), 0, std::nullopt, CalendarDay{2027, 1, 4}};
+    EXPECT_EQ(mine.addIfUpToDate(dayGame, complaints), RecordsFile::Added::Kept);
+    ASSERT_TRUE(RecordsFile(path()).add({GameOutcome::Formed, 99}, complaints));
+    EXPECT_EQ(mine.addIfUpToDate(dayGame, complaints), RecordsFile::Added::Behind);
+    EXPECT_EQ(fileText(path()), std::string(heading) + "left 3.0 day=2027-01-04\nformed 9.9\n");
+    ASSERT_TRUE(mine.read(complaints).has_value());
+    EXPECT_EQ(mine.addIfUpToDate(dayGame, complaints), RecordsFile::Added::Kept);
+    EXPECT_EQ(complaints.str(), "");
+}
+
 // A name already taken, even by a link to nothing, is never written over.
 TEST_F(RecordsFileTest, EachDamagedFileIsKeptUnderANameNotYetTaken) {
     put("");

@@ -107,7 +107,7 @@ TEST(RecordsTest, AddingTellsWhenAGameSetsANewBestTime) {
     int number = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE("game " + std::to_string(++number));
-        EXPECT_EQ(records.add(step.game), step.newBest);
+        EXPECT_EQ(records.add(step.game).time, step.newBest);
         EXPECT_EQ(records.of(classicLevel()).bestTenths(), step.best);
     }
     EXPECT_EQ(records.of(classicLevel()).played(), number);
@@ -136,7 +136,7 @@ TEST(RecordsTest, TimesBeyondTheMinuteAreKeptAsTheNearestItHolds) {
     Records records;
     for (const Step& step : steps) {
         SCOPED_TRACE(::testing::PrintToString(step.game));
-        EXPECT_EQ(records.add(step.game), step.newBest);
+        EXPECT_EQ(records.add(step.game).time, step.newBest);
         EXPECT_EQ(records.games().back(), step.kept);
     }
     EXPECT_EQ(records.of(classicLevel()).bestTenths(), 0);
@@ -175,7 +175,7 @@ TEST(RecordsTest, EachLevelsGamesMakeThatLevelsFiguresAlone) {
     Records records;
     for (const Step& step : steps) {
         SCOPED_TRACE(::testing::PrintToString(step.game) + " in " + step.game.level->key);
-        EXPECT_EQ(records.add(step.game), step.newBest);
+        EXPECT_EQ(records.add(step.game).time, step.newBest);
     }
     struct Expected {
         const char* key;
@@ -223,6 +223,74 @@ TEST(RecordsTest, TimesAreKeptWithinTheirLevelsClock) {
         records.add(step.game);
         EXPECT_EQ(records.games().back().tenthsPlayed, step.kept);
         EXPECT_EQ(records.games().back().level, step.game.level);
+    }
+}
+
+GameResult formedIn(std::int32_t moves, std::int32_t fewest) {
+    return {GameOutcome::Formed, 300, &classicLevel(), moves, fewest};
+}
+
+// The fewest moves beyond the fewest: only formed orders whose moves are
+// known count, each against its own fewest, and only a strictly smaller
+// figure is a new best.
+TEST(RecordsTest, TheFewestExtraMovesFollowTheFormedOrdersWithMoves) {
+    struct Step {
+        GameResult game;
+        bool newBest;
+        std::optional<std::int32_t> fewestExtra;
+    };
+    const Step steps[] = {
+        {formed(200), false, std::nullopt},
+        {formedIn(30, 19), true, 11},
+        {formedIn(25, 19), true, 6},
+        {formedIn(30, 24), false, 6},
+        {left(100), false, 6},
+        {formedIn(44, 39), true, 5},
+        {formed(100), false, 5},
+        {formedIn(19, 19), true, 0},
+        {formedIn(19, 19), false, 0},
+    };
+    Records records;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::PrintToString(step.game));
+        EXPECT_EQ(records.add(step.game).extraMoves, step.newBest);
+        EXPECT_EQ(records.of(classicLevel()).fewestExtraMoves(), step.fewestExtra);
+    }
+    EXPECT_EQ(records.of(*levelByKey("six")).fewestExtraMoves(), std::nullopt) << "another level's games";
+}
+
+// Days in a row whose order was played, up to today or yesterday.
+TEST(RecordsTest, TheDaysInARowRunUpToTodayOrYesterday) {
+    struct Case {
+        const char* what;
+        std::vector<CalendarDay> played;
+        CalendarDay today;
+        int streak;
+        bool done;
+    };
+    const Case cases[] = {
+        {"none yet", {}, {2027, 1, 4}, 0, false},
+        {"today alone", {{2027, 1, 4}}, {2027, 1, 4}, 1, true},
+        {"yesterday, today not yet played", {{2027, 1, 3}}, {2027, 1, 4}, 1, false},
+        {"the day before yesterday is a gap", {{2027, 1, 2}}, {2027, 1, 4}, 0, false},
+        {"three days", {{2027, 1, 2}, {2027, 1, 3}, {2027, 1, 4}}, {2027, 1, 4}, 3, true},
+        {"a gap breaks the run", {{2027, 1, 1}, {2027, 1, 3}, {2027, 1, 4}}, {2027, 1, 4}, 2, true},
+        {"over the turn of the year", {{2026, 12, 30}, {2026, 12, 31}, {2027, 1, 1}}, {2027, 1, 1}, 3, true},
+        {"over a leap day", {{2028, 2, 28}, {2028, 2, 29}, {2028, 3, 1}}, {2028, 3, 2}, 3, false},
+        {"the same day twice counts once", {{2027, 1, 4}, {2027, 1, 4}}, {2027, 1, 4}, 1, true},
+        {"in any order", {{2027, 1, 4}, {2027, 1, 2}, {2027, 1, 3}}, {2027, 1, 4}, 3, true},
+        {"a later day than today is not today", {{2027, 1, 5}}, {2027, 1, 4}, 0, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        Records records;
+        for (const CalendarDay& day : each.played) {
+            records.add({GameOutcome::Left, 10, &classicLevel(), 0, std::nullopt, day});
+        }
+        records.add(formed(100));
+        EXPECT_EQ(records.of(classicLevel()).dayStreak(each.today), each.streak);
+        EXPECT_EQ(records.of(classicLevel()).playedDay(each.today), each.done);
+        EXPECT_EQ(records.of(*levelByKey("six")).dayStreak(each.today), 0) << "another level's days";
     }
 }
 

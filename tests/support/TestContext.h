@@ -42,7 +42,9 @@ public:
     std::int32_t secondsShown() const override { return clockSeconds; }
     // No game of these tests is ever recorded.
     const Records& getRecords() const override { return records; }
-    bool isNewBestTime() const override { return false; }
+    Figures::NewBests newBests() const override { return {}; }
+    CalendarDay today() const override { return todayDate; }
+    void playDay() override { calls.push_back("playDay"); }
     void restartScene() override;
     const Puzzle& getPuzzle() const override { return puzzle; }
     const Level& getLevel() const override { return *level; }
@@ -76,6 +78,8 @@ public:
     void place(const std::string& name, int screenId, bool visible);
 
     std::vector<std::string> calls;
+    // What the menu takes for today.
+    CalendarDay todayDate{2027, 1, 4};
     // The game the screens see, which the test sets up and changes as it likes.
     Puzzle puzzle;
     const Level* level = &classicLevel();
