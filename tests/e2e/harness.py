@@ -684,7 +684,7 @@ BOARD_TOPS = [236 + 33 * row for row in range(5)]
 BOARD_INK = (47, 95, 158)
 BOARD_SIZE = 22
 BOARD_COUNTS = [str(n) for n in range(100)]
-BOARD_TIMES = ["%d.%d s" % divmod(tenths, 10) for tenths in range(601)] + ["\u2013"]
+BOARD_TIMES = ["%d.%d s" % divmod(tenths, 10) for tenths in range(601)]
 # What follows the best time: the fewest moves beyond the fewest, or a
 # dash where only games of the earlier version, which kept no moves, formed
 # their order.

@@ -35,13 +35,17 @@ def day_status(shot):
                              (255, 255, 255), (796, 484), "ma")
 
 
-def day_lines(data_home):
-    """The lines of the records file that keep a day's game."""
+def records_text(data_home):
     path = os.path.join(data_home, "movra", "records")
     if not os.path.exists(path):
-        return []
+        return ""
     with open(path, encoding="utf-8") as records:
-        return [line for line in records.read().split("\n") if "day=" in line]
+        return records.read()
+
+
+def day_lines(data_home):
+    """The lines of the records file that keep a day's game."""
+    return [line for line in records_text(data_home).split("\n") if "day=" in line]
 
 
 class DayTestCase(harness.GameTestCase):
@@ -110,13 +114,14 @@ class DayRecords(DayTestCase):
         lines = day_lines(data.name)
         self.assertEqual(len(lines), 1, lines)
         self.assertIn("day=" + DAY, lines[0])
+        kept = records_text(data.name)
 
         game.click_on("dayF")
         self.wait_for_play(game)
         self.call_impossible(game)
         self.back_to_menu(game)
         self.assertEqual(game.close(), 1)
-        self.assertEqual(day_lines(data.name), lines, "a second game of the day is practice")
+        self.assertEqual(records_text(data.name), kept, "a second game of the day is practice")
 
         game = self.start_on(DAY, data_home=data.name)
         self.assertEqual(day_status(game.screenshot()), "\u2714 done \u00b7 1 day")
@@ -124,7 +129,7 @@ class DayRecords(DayTestCase):
         self.wait_for_play(game)
         self.call_impossible(game)
         self.assertEqual(game.close(), 1)
-        self.assertEqual(day_lines(data.name), lines, "the day played before the restart stays played")
+        self.assertEqual(records_text(data.name), kept, "the day played before the restart stays played")
 
 
 class DayShareLine(DayTestCase):

@@ -271,7 +271,9 @@ class BestTime(RecordsTestCase):
             faster = self.assert_game(games[2], "formed", shown)
             self.assertLess(faster, 590)
             game.key("Escape")
-            self.assert_board(game, ["3", "3", board_best(games), "3", "3"], "after a new best time")
+            # The kept games are slower and keep no moves: the new one alone
+            # makes the best row.
+            self.assert_board(game, ["3", "3", board_best(games[2:]), "3", "3"], "after a new best time")
             self.assertEqual(game.close(), 1)
             self.assertEqual(harness.own_output(game.stderr), "")
 
