@@ -324,14 +324,9 @@ UserFile::Outcome UserFile::append(const std::string& line, const std::string& h
     if (onlyIfUnchanged && !wasKnown) {
         return finish({Fault::Changed, 0});
     }
-    std::string text = line;
-    if (size == 0) {
-        text = heading + line;
-    } else {
-        char last = '\n';
-        if (pread(descriptor, &last, 1, size - 1) == 1 && last != '\n') {
-            text = "\n" + line;
-        }
+    std::string text = size == 0 ? heading + line : line;
+    if (char last = '\n'; size > 0 && pread(descriptor, &last, 1, size - 1) == 1 && last != '\n') {
+        text = "\n" + line;
     }
     if (static_cast<std::size_t>(size) + text.size() > limit) {
         return finish({Fault::TooLong, 0});

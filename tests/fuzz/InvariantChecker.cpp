@@ -16,7 +16,7 @@ PlayScreen* playScreenOf(KelvoGUI& gui) { return static_cast<PlayScreen*>(gui.ge
 
 // Pairs of which exactly one picture shows wherever a screen holds either.
 const std::pair<const char*, const char*> twinPairs[] = {
-    {"startF", "startN"},       {"howToPlayF", "howToPlayN"}, {"aboutF", "aboutN"},
+    {"startF", "startN"},       {"howToPlayF", "howToPlayN"}, {"aboutF", "aboutN"}, {"dayF", "dayN"},
     {"impossibleF", "impossibleN"}, {"soundN", "soundF"},     {"light1F", "light1N"},
     {"light2F", "light2N"},
 };
@@ -269,7 +269,7 @@ std::string InvariantChecker::actingButton() const {
             case menuScreen:
                 return "zback";
             case transitionScreen:
-                return "startN";
+                return gui.getSession().dayOfGame() ? "dayN" : "startN";
             case aboutScreen:
                 return "aboutN";
             case howToPlayScreen:

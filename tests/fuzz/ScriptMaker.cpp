@@ -70,7 +70,7 @@ const std::vector<int> anyKeys = {ALLEGRO_KEY_A,     ALLEGRO_KEY_D,         ALLE
                                   ALLEGRO_KEY_LEFT,  ALLEGRO_KEY_RIGHT,     ALLEGRO_KEY_SPACE, ALLEGRO_KEY_TAB,
                                   ALLEGRO_KEY_ENTER, ALLEGRO_KEY_PAD_ENTER, ALLEGRO_KEY_P,     ALLEGRO_KEY_PAUSE,
                                   ALLEGRO_KEY_I,     ALLEGRO_KEY_M,         ALLEGRO_KEY_W,     ALLEGRO_KEY_ESCAPE};
-const std::vector<std::string> buttons = {"startF", "startN",      "howToPlayF", "aboutF", "soundN",
+const std::vector<std::string> buttons = {"startF", "startN",      "howToPlayF", "aboutF", "dayF", "soundN",
                                           "zback",  "impossibleF", "left",       "right",  "showWhyF"};
 
 // The how-to-play pages are 0 to 4.
