@@ -302,6 +302,13 @@ class Game:
             # makes it known in advance.
             run_env["LD_PRELOAD"] = ":".join(sanitizer_runtime(binary) + [FAKETIME_LIBRARY])
             run_env["FAKETIME"] = clock
+            if sanitizer_runtime(binary):
+                # The leak check's tracer, which stops every thread at exit,
+                # now and then dies of a signal inside the clock library
+                # (always at the same place in it), and reports that as a
+                # finding. The address and undefined-behaviour checks stay
+                # on; the runs without a faked clock check for leaks.
+                run_env["ASAN_OPTIONS"] = ":".join(filter(None, [run_env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         runtime = sanitizer_runtime(binary)
         if runtime:
             # The sanitizer's runtime comes first, unless a probe preloaded

@@ -117,17 +117,19 @@ JOURNEYS = [
     ]),
     ("the arrows walk the menu round and Space starts a game", False, [
         ("Left", ["soundNLit", "startF"]),
-        ("Left", ["aboutN", "!soundNLit"]),
+        ("Left", ["dayN", "!soundNLit"]),
+        ("Left", ["aboutN", "dayF", "!dayN"]),
         ("Up", ["howToPlayN", "aboutF"]),
         ("Up", ["levelBoardLit", "howToPlayF"]),
         ("Up", ["startN", "!levelBoardLit"]),
-        ("Down Down Down Down", ["soundNLit", "startF"]),
+        ("Down Down Down Down Down", ["soundNLit", "startF"]),
         ("Right", ["startN", "!soundNLit"]),
         ("space", ["impossibleF", "!startN"]),
     ]),
     ("Shift+Tab walks back from the last button", False, [
         ("shift+Tab", ["soundNLit", "startF"]),
-        ("shift+Tab", ["aboutN", "!soundNLit"]),
+        ("shift+Tab", ["dayN", "!soundNLit"]),
+        ("shift+Tab", ["aboutN", "!dayN"]),
         ("KP_Enter", ["aboutInfo", "!aboutN"]),
     ]),
     ("how to play: Left and Right turn the pages, Tab and Enter lead back", False, [
@@ -166,7 +168,8 @@ JOURNEYS = [
         ("Return", ["soundNLit", "!soundFLit"]),
         # The focus follows the switch that M turns.
         ("m", ["soundFLit", "!soundNLit"]),
-        ("Up", ["aboutN", "soundF", "!soundFLit"]),
+        ("Up", ["dayN", "soundF", "!soundFLit"]),
+        ("Up", ["aboutN", "!dayN"]),
         ("Return", ["aboutInfo", "soundF"]),
         ("m", ["aboutInfo", "soundN"]),
         ("Tab Tab", ["soundNLit"]),

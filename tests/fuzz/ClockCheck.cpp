@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/KelvoGUI.h"
+#include "puzzle/CalendarDay.h"
 #include "support/ManualClock.h"
 
 namespace kelvo::test {
@@ -93,6 +94,8 @@ void ClockCheck::check(Violations& found) {
 void ClockCheck::followGame(Phase now) {
     if (inStartSequence(now) && !inStartSequence(phase)) {
         clockStarted = false;
+        const std::optional<CalendarDay>& day = gui.getSession().dayOfGame();
+        firstOfItsDay = day && !gui.getRecords().of(gui.getGameLevel()).playedDay(*day);
     }
     if (inStartSequence(phase) && underWay(now)) {
         clockStarted = true;
@@ -174,7 +177,9 @@ void ClockCheck::checkAlarm(Phase now, Violations& found) const {
 // a game under way; that is when the game is recorded, and only then.
 void ClockCheck::checkRecords(Phase now, Violations& found) {
     const std::vector<GameResult>& games = gui.getRecords().games();
-    const std::size_t expected = underWay(phase) && !underWay(now) ? 1 : 0;
+    const bool leftAsItStarts = inStartSequence(phase) && now == Phase::NoGame;
+    const bool ended = (underWay(phase) && !underWay(now)) || (leftAsItStarts && firstOfItsDay);
+    const std::size_t expected = ended ? 1 : 0;
     if (games.size() != gamesRecorded + expected) {
         found.push_back({"clock-record", std::to_string(static_cast<long long>(games.size()) -
                                                         static_cast<long long>(gamesRecorded)) +
@@ -182,10 +187,10 @@ void ClockCheck::checkRecords(Phase now, Violations& found) {
                                              " to " + phaseName(now) + ", instead of " + std::to_string(expected)});
     }
     for (std::size_t i = std::min(gamesRecorded, games.size()); i < games.size(); ++i) {
-        if (!clockStarted) {
+        if (!clockStarted && !leftAsItStarts) {
             found.push_back({"clock-unstarted", "a game was recorded whose clock was not seen to start"});
         }
-        const auto tenths = static_cast<int>(played / oneTenth);
+        const auto tenths = leftAsItStarts ? 0 : static_cast<int>(played / oneTenth);
         if (games[i].tenthsPlayed != tenths) {
             found.push_back({"clock-record", "a game was recorded with " + std::to_string(games[i].tenthsPlayed) +
                                                  " tenths of play after " + seconds(played) + ", which is " +

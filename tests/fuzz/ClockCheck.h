@@ -66,6 +66,9 @@ private:
     Phase phase = Phase::NoGame;
     // The game now under way, or the last one, had its clock started.
     bool clockStarted = false;
+    // It is the first game of its day in its level: left as it starts, it
+    // is recorded all the same, since its order was seen.
+    bool firstOfItsDay = false;
     GameClock::Span played = GameClock::Span::zero();
     // The records' games as the last check found them.
     std::size_t gamesRecorded = 0;
