@@ -12,6 +12,7 @@
 #include "screens/ScreenId.h"
 #include "support/GameFixture.h"
 #include "support/PacedLoop.h"
+#include "support/CraneKeys.h"
 
 // The game keeps its pace whatever the screen: every tick of the drawing
 // timer steps it once, however many ticks one frame shows. On a screen whose
@@ -50,23 +51,6 @@ const Pace paces[] = {
     {"free flips with a frame of 50 ms now and then", 0, 5, 50},
 };
 
-int keyOf(CraneCommand command) {
-    switch (command) {
-        case CraneCommand::RollIn:
-            return ALLEGRO_KEY_A;
-        case CraneCommand::RollOut:
-            return ALLEGRO_KEY_D;
-        case CraneCommand::Raise:
-            return ALLEGRO_KEY_UP;
-        case CraneCommand::Lower:
-            return ALLEGRO_KEY_DOWN;
-        case CraneCommand::ToSiding:
-            return ALLEGRO_KEY_LEFT;
-        case CraneCommand::ToTrack:
-            return ALLEGRO_KEY_RIGHT;
-    }
-    return ALLEGRO_KEY_A;
-}
 
 // One journey through a game: keys played with flips that never wait to set
 // the scene, then the keys whose moves are measured.
@@ -109,7 +93,7 @@ protected:
             ShortestSolution::find(std::vector<std::int32_t>(dealt->begin(), dealt->end()));
         std::vector<int> keys;
         for (CraneCommand command : *commands) {
-            keys.push_back(keyOf(command));
+            keys.push_back(test::keyFor(command));
         }
         return keys;
     }

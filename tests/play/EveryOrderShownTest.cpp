@@ -18,10 +18,6 @@
 namespace kelvo::test {
 namespace {
 
-// Where the delivered wagons stand: right of the track station, the first
-// one delivered against the locomotive.
-constexpr int outgoingTrainX = 600;
-
 class EveryOrderShownTest : public testing::TestWithParam<int> {
 protected:
     EveryOrderShownTest() : scene(GetParam()) {}
@@ -36,28 +32,13 @@ protected:
         scene.press(ALLEGRO_KEY_W);
     }
 
-    std::vector<int> trainFromTheLocomotive() {
-        std::vector<std::pair<int, int>> standing;
-        for (int number = 1; number <= scene.trainLength(); ++number) {
-            const Point at = scene.positionOf(scene.places().wagonName(number - 1));
-            if (at.x > outgoingTrainX) {
-                standing.push_back({at.x, number});
-            }
-        }
-        std::sort(standing.rbegin(), standing.rend());
-        std::vector<int> numbers;
-        for (const auto& wagon : standing) {
-            numbers.push_back(wagon.second);
-        }
-        return numbers;
-    }
 
     void expectFormedAgain(const std::vector<int>& order) {
         ASSERT_TRUE(scene.screen->isReplaying()) << "a formable order is shown by a replay";
         scene.press(Left);
         EXPECT_FALSE(scene.screen->isReplaying());
         EXPECT_TRUE(scene.puzzle().replayFormed());
-        EXPECT_EQ(trainFromTheLocomotive(), order) << "the train at the locomotive is the wanted one";
+        EXPECT_EQ(scene.trainFromTheLocomotive(), order) << "the train at the locomotive is the wanted one";
     }
 
     void expectMarked(const std::vector<int>& order) {

@@ -10,6 +10,7 @@
 #include "puzzle/LevelOrders.h"
 #include "puzzle/ShortestSolution.h"
 #include "support/PlayScene.h"
+#include "support/CraneKeys.h"
 
 // Each level's clock leaves the player room: half as long again as the
 // slowest of its orders takes at the crane's own pace, played in the
@@ -17,17 +18,6 @@
 namespace kelvo::test {
 namespace {
 
-int keyOf(CraneCommand command) {
-    switch (command) {
-        case CraneCommand::RollIn: return A;
-        case CraneCommand::RollOut: return D;
-        case CraneCommand::Raise: return Up;
-        case CraneCommand::Lower: return Down;
-        case CraneCommand::ToSiding: return Left;
-        case CraneCommand::ToTrack: return Right;
-    }
-    return 0;
-}
 
 struct Slowest {
     std::vector<int> order;
@@ -49,7 +39,7 @@ TEST_P(LevelClockTest, GivesHalfAsLongAgainAsTheSlowestOrderTakesInTheFewestMove
         ASSERT_TRUE(commands.has_value()) << testing::PrintToString(wanted);
         int frames = 0;
         for (CraneCommand command : *commands) {
-            ASSERT_TRUE(scene.press(keyOf(command))) << testing::PrintToString(wanted);
+            ASSERT_TRUE(scene.press(keyFor(command))) << testing::PrintToString(wanted);
             frames += scene.runToIdle();
         }
         ASSERT_TRUE(scene.puzzle().isWon()) << testing::PrintToString(wanted);

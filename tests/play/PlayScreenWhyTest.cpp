@@ -66,23 +66,6 @@ protected:
         EXPECT_FALSE(scene.screen->isReplaying()) << "the replay still runs after " << limit << " frames";
         return frames;
     }
-    // The wagons of the outgoing train, from the locomotive back: the first
-    // one delivered stands against the locomotive.
-    std::vector<int> trainFromTheLocomotive() {
-        std::vector<std::pair<int, int>> standing;
-        for (int number = 1; number <= PlayScene::wagonCount; ++number) {
-            const Point at = scene.positionOf("wagon" + std::to_string(number - 1));
-            if (at.x > 600) {
-                standing.push_back({at.x, number});
-            }
-        }
-        std::sort(standing.rbegin(), standing.rend());
-        std::vector<int> numbers;
-        for (const auto& wagon : standing) {
-            numbers.push_back(wagon.second);
-        }
-        return numbers;
-    }
 
     PlayScene scene;
 };
@@ -113,7 +96,7 @@ TEST_F(PlayScreenWhyTest, EveryFormableOrderIsFormedAgainInTheFewestMovesAndTheG
         watchReplay();
 
         EXPECT_TRUE(scene.puzzle().replayFormed());
-        EXPECT_EQ(trainFromTheLocomotive(), order) << "the train on the screen is the wanted one";
+        EXPECT_EQ(scene.trainFromTheLocomotive(), order) << "the train on the screen is the wanted one";
         EXPECT_EQ(scene.puzzle().getOutcome(), GameOutcome::ImpossibleWrong) << "the game played is untouched";
         EXPECT_FALSE(scene.puzzle().isWon());
         frame(3);
@@ -183,7 +166,7 @@ TEST_F(PlayScreenWhyTest, AnyKeyOrClickShowsTheFormedOrderAtOnceWithoutTheMovesS
         way.skip(scene);
         EXPECT_FALSE(scene.screen->isReplaying());
         EXPECT_TRUE(scene.puzzle().replayFormed());
-        EXPECT_EQ(trainFromTheLocomotive(), formable->first);
+        EXPECT_EQ(scene.trainFromTheLocomotive(), formable->first);
         EXPECT_EQ(scene.allSoundRequests(), sounds);
         EXPECT_EQ(scene.puzzle().getOutcome(), GameOutcome::ImpossibleWrong);
     }

@@ -10,6 +10,7 @@
 #include "puzzle/ShortestSolution.h"
 #include "puzzle/StackConflict.h"
 #include "support/PlayScene.h"
+#include "support/CraneKeys.h"
 
 // Every train fits the same picture: at every frame of a game the wagons
 // stand clear of each other, stop where they must and stay inside the
@@ -55,17 +56,6 @@ Box bodyOf(IDrawing* wagon) {
 
 const int keys[] = {A, D, Up, Down, Left, Right};
 
-int keyOf(CraneCommand command) {
-    switch (command) {
-        case CraneCommand::RollIn: return A;
-        case CraneCommand::RollOut: return D;
-        case CraneCommand::Raise: return Up;
-        case CraneCommand::Lower: return Down;
-        case CraneCommand::ToSiding: return Left;
-        case CraneCommand::ToTrack: return Right;
-    }
-    return 0;
-}
 
 class TrainSceneTest : public ::testing::TestWithParam<int> {
 protected:
@@ -190,7 +180,7 @@ TEST_P(TrainSceneTest, TheFewestMovesFormEachOrderWithEveryFrameInsideThePicture
         const std::optional<std::vector<CraneCommand>> commands = ShortestSolution::find(order);
         ASSERT_TRUE(commands.has_value());
         for (CraneCommand command : *commands) {
-            ASSERT_TRUE(pressAndWatch(keyOf(command)));
+            ASSERT_TRUE(pressAndWatch(keyFor(command)));
         }
         EXPECT_EQ(trainAtLocomotive(), order);
         EXPECT_TRUE(scene.puzzle().isGameOver());

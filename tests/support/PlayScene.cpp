@@ -200,6 +200,24 @@ bool PlayScene::pressButton() {
     return screen->handleEvent(mouseEvent(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 0, 0));
 }
 
+std::vector<int> PlayScene::trainFromTheLocomotive() const {
+    // The outgoing train stands right of the crane's track station.
+    constexpr int outgoingTrainX = 600;
+    std::vector<std::pair<int, int>> standing;
+    for (int number = 1; number <= trainLength(); ++number) {
+        const Point at = positionOf(places().wagonName(number - 1));
+        if (at.x > outgoingTrainX) {
+            standing.push_back({at.x, number});
+        }
+    }
+    std::sort(standing.rbegin(), standing.rend());
+    std::vector<int> numbers;
+    for (const auto& wagon : standing) {
+        numbers.push_back(wagon.second);
+    }
+    return numbers;
+}
+
 void PlayScene::step(int frames) {
     for (int i = 0; i < frames; ++i) {
         screen->update();

@@ -102,6 +102,9 @@ public:
     // Rolls the front incoming wagon in and straight out to the outgoing train.
     void deliverNextWagon();
 
+    // The wagons of the outgoing train, from the locomotive back: the first
+    // one delivered stands against the locomotive.
+    std::vector<int> trainFromTheLocomotive() const;
     // The wanted order of the game under way, as wagon numbers.
     std::vector<int> wantedOrder();
     // Ends the game with the right answer, through the puzzle alone: the
